@@ -1,7 +1,9 @@
 #include "stock/stock_lists.h"
 
 #include <QVariant>
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "data/db.h"
 #include "platform/numtext.h"
@@ -27,6 +29,47 @@ QString raw(const data::RowView& r, int col) {
   return r.isNumber(col) ? plat::plainNumber(r.number(col)) : r.text(col);
 }
 
+// The texts of one column of a list: when a row repeats the value of the row before (a category, a
+// unit, a price many products share) it gets the same text again, not a new copy of it.
+class ColumnTexts {
+ public:
+  // As raw() shows the column.
+  const QString& raw(const data::RowView& r, int col) {
+    if (r.isNull(col)) return keep(Kind::Null, 0, {}, [] { return QString(); });
+    if (r.isNumber(col)) {
+      const double v = r.number(col);
+      return keep(Kind::Number, v, {}, [v] { return plat::plainNumber(v); });
+    }
+    const QByteArrayView bytes = r.utf8(col);
+    return keep(Kind::Text, 0, bytes, [bytes] { return QString::fromUtf8(bytes); });
+  }
+  // A number in a format of its own.
+  template <typename Format>
+  const QString& number(double v, Format format) {
+    return keep(Kind::Number, v, {}, [&] { return format(v); });
+  }
+
+ private:
+  enum class Kind { None, Null, Number, Text };
+  template <typename Make>
+  const QString& keep(Kind kind, double v, QByteArrayView bytes, Make make) {
+    // Numbers compare by their bits: -0 and 0, or two NaNs, are not taken for each other.
+    const bool same = kind == kind_ && (kind != Kind::Number || std::memcmp(&v, &number_, sizeof v) == 0) &&
+                      (kind != Kind::Text || bytes == QByteArrayView(bytes_));
+    if (!same) {
+      kind_ = kind;
+      number_ = v;
+      if (kind == Kind::Text) bytes_.assign(bytes.data(), static_cast<std::size_t>(bytes.size()));
+      text_ = make();
+    }
+    return text_;
+  }
+  Kind kind_ = Kind::None;
+  double number_ = 0;
+  std::string bytes_;
+  QString text_;
+};
+
 ListRows walk(const QString& sql, const QVariantList& binds,
               const std::function<QStringList(const data::RowView&)>& row) {
   ListRows out;
@@ -51,8 +94,9 @@ ListRows grouped(const QString& sql, int cidCol, int nameCol,
   ListRows out;
   bool first = true;
   QString current;
+  ColumnTexts cids;
   data::Conn().forEachRow(sql, {}, [&](const data::RowView& r) {
-    const QString cid = raw(r, cidCol);
+    const QString& cid = cids.raw(r, cidCol);
     if (first || cid.compare(current, Qt::CaseInsensitive) != 0) {
       first = false;
       current = cid;
@@ -86,19 +130,21 @@ QString categoryIdOf(const QString& item) {
 }
 
 ListRows allCategoryStockRows() {
+  ColumnTexts price, quantity, unit;
   return grouped(
       QStringLiteral("SELECT p.PId, p.PName, p.Price, p.Quantity, p.ProNoun, p.CID, c.CateName "
                      "FROM Product p LEFT JOIN Category c ON c.CateID = p.CID ORDER BY p.CID, p.PId"),
-      5, 6, [](const data::RowView& r, const QString& cid) {
-        return QStringList{raw(r, 0), raw(r, 1), raw(r, 2), raw(r, 3), raw(r, 4), cid};
+      5, 6, [&](const data::RowView& r, const QString& cid) {
+        return QStringList{raw(r, 0), raw(r, 1), price.raw(r, 2), quantity.raw(r, 3), unit.raw(r, 4), cid};
       });
 }
 
 ListRows categoryStockRows(const QString& cid) {
+  ColumnTexts price, quantity, unit;
   return walk(
       QStringLiteral("SELECT PId, PName, Price, Quantity, ProNoun FROM Product WHERE CID = ? ORDER BY PId"),
       {cid}, [&](const data::RowView& r) {
-        return QStringList{raw(r, 0), raw(r, 1), raw(r, 2), raw(r, 3), raw(r, 4), cid};
+        return QStringList{raw(r, 0), raw(r, 1), price.raw(r, 2), quantity.raw(r, 3), unit.raw(r, 4), cid};
       });
 }
 
@@ -116,6 +162,8 @@ ListRows reorderRows(const QString& col5) {
 
 ValueList valueRows(const QString& col5) {
   ValueList out;
+  const QString zero = QStringLiteral("0");
+  ColumnTexts quantities, prices, wholes, values;
   // The latest lot of each product in one pass: by date, then time, then the later row.
   out.rows = walk(
       QStringLiteral("SELECT p.PId, p.PName, p.Quantity, "
@@ -125,25 +173,34 @@ ValueList valueRows(const QString& col5) {
                      "FROM Product p ORDER BY p.PId"),
       {}, [&](const data::RowView& r) {
         if (r.number(4) == 0)
-          return QStringList{raw(r, 0), raw(r, 1), QStringLiteral("0"), raw(r, 2), QStringLiteral("0"), col5};
+          return QStringList{raw(r, 0), raw(r, 1), zero, quantities.raw(r, 2), zero, col5};
         const double q = r.number(2);
         const double price = r.number(3);
         const double value = q * price;
         out.total += value;
-        return QStringList{
-            raw(r, 0), raw(r, 1), plat::fmtMoney(price), plat::fmtWhole(q), plat::fmtMoney(value), col5};
+        return QStringList{raw(r, 0),
+                           raw(r, 1),
+                           prices.number(price, plat::fmtMoney),
+                           wholes.number(q, plat::fmtWhole),
+                           values.number(value, plat::fmtMoney),
+                           col5};
       });
   return out;
 }
 
 ListRows allCategoryLotRows() {
+  ColumnTexts price, quantity, value;
   return grouped(
       QStringLiteral("SELECT p.PId, p.PName, b.BPrice, p.Quantity, p.CID, c.CateName "
                      "FROM Buy b JOIN Product p ON p.PId = b.PId LEFT JOIN Category c ON c.CateID = p.CID "
                      "ORDER BY p.CID, p.PId, b.BuyDate, b.BuyTime, b.rowid"),
-      4, 5, [](const data::RowView& r, const QString& cid) {
-        return QStringList{
-            raw(r, 0), raw(r, 1), raw(r, 2), raw(r, 3), plat::plainNumber(r.number(3) * r.number(2)), cid};
+      4, 5, [&](const data::RowView& r, const QString& cid) {
+        return QStringList{raw(r, 0),
+                           raw(r, 1),
+                           price.raw(r, 2),
+                           quantity.raw(r, 3),
+                           value.number(r.number(3) * r.number(2), plat::plainNumber),
+                           cid};
       });
 }
 
