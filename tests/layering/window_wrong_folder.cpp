@@ -1,0 +1,2 @@
+#include <QWidget>
+#include "reports/bill_form.h"
