@@ -46,45 +46,91 @@ namespace {
 
 double smallestFor(const LineCell& c) { return std::min(kSmallestPrintSize, c.size); }
 
-double width(PrintSurface& s, const LineCell& c, double size, bool forPlace) {
-  s.setFontSize(size);
-  s.setFontBold(c.bold);
-  return s.TextWidth(forPlace && !c.measure.isNull() ? c.measure : c.text);
-}
+// What a line's fitting measures, each width and height once: the printer's measuring is what the
+// fitting costs, and a text that fits is measured only at its own size.
+class Measures {
+ public:
+  explicit Measures(PrintSurface& s) : s_(s) {}
+
+  PrintSurface& surface() { return s_; }
+
+  // The width of c's text (or what places it) at size; c is one of the line's cells.
+  double width(const LineCell& c, double size, bool forPlace) {
+    const bool byMeasure = forPlace && !c.measure.isNull();
+    return remembered(byMeasure ? &c.measure : &c.text, size, c.bold);
+  }
+  // The width of what c shows, at the size it is shown.
+  double shownWidth(const LineCell& c) {
+    if (c.shown == c.text) return width(c, c.shownSize, false);
+    use(c.shownSize, c.bold);
+    return s_.TextWidth(c.shown);
+  }
+  double blank(const LineCell& c) { return remembered(&blankText(), c.size, c.bold); }
+  // One line's height at size.
+  double height(double size, bool bold) { return remembered(nullptr, size, bold); }
+  void use(double size, bool bold) {
+    s_.setFontSize(size);
+    s_.setFontBold(bold);
+  }
+
+ private:
+  static const QString& blankText() {
+    static const QString blank = QStringLiteral(" ");
+    return blank;
+  }
+  // Keyed by the text's address (the cells stay put while their line is fitted); a null text is
+  // the line's height.
+  double remembered(const QString* text, double size, bool bold) {
+    for (const Known& k : known_)
+      if (k.text == text && k.size == size && k.bold == bold) return k.value;
+    use(size, bold);
+    const double v = text ? s_.TextWidth(*text) : s_.TextHeight();
+    known_.push_back({text, size, bold, v});
+    return v;
+  }
+  struct Known {
+    const QString* text;
+    double size;
+    bool bold;
+    double value;
+  };
+  PrintSurface& s_;
+  std::vector<Known> known_;
+};
 
 // The largest size, at most c.size and at least the smallest size, at which c (or what places it)
 // is no wider than room; the smallest size when none is.
-double sizeWithin(PrintSurface& s, const LineCell& c, double room, bool forPlace) {
+double sizeWithin(Measures& m, const LineCell& c, double room, bool forPlace) {
   const double smallest = smallestFor(c);
   double size = c.size;
-  double w = width(s, c, size, forPlace);
+  const double w = m.width(c, size, forPlace);
   if (w <= room) return size;
   size = std::max(smallest, room > 0 ? size * room / w : smallest);
   // Widths do not scale exactly with the size (hinting): step down until it fits.
-  while (size > smallest && width(s, c, size, forPlace) > room) size = std::max(smallest, size - 0.25);
+  while (size > smallest && m.width(c, size, forPlace) > room) size = std::max(smallest, size - 0.25);
   return size;
 }
 
-double leftOf(PrintSurface& s, const LineCell& c, double size) {
+double leftOf(Measures& m, const LineCell& c, double size) {
   switch (c.align) {
     case TextAlign::Left:
       return c.x;
     case TextAlign::Centre:
       // Half the width as a whole number, as the positions on paper are whole twips.
-      return c.x - static_cast<int>(width(s, c, size, true) / 2);
+      return c.x - static_cast<int>(m.width(c, size, true) / 2);
     case TextAlign::Right:
-      return c.x - width(s, c, size, true);
+      return c.x - m.width(c, size, true);
   }
   return c.x;
 }
 
 // The height of the font's ascent at size, on the surface: the top of a text printed at a smaller
 // size is lowered by the difference so that both stand on one baseline.
-double ascentAt(PrintSurface& s, const LineCell& c, double size) {
-  s.setFontSize(size);
-  s.setFontBold(c.bold);
-  const QFontMetricsF m(s.font());
-  return m.height() > 0 ? s.TextHeight() * m.ascent() / m.height() : 0;
+double ascentAt(Measures& m, const LineCell& c, double size) {
+  const double height = m.height(size, c.bold);
+  m.use(size, c.bold);
+  const QFontMetricsF f(m.surface().font());
+  return f.height() > 0 ? height * f.ascent() / f.height() : 0;
 }
 
 // Breaks text into lines no wider than room at the surface's current font, at most maxLines of
@@ -123,20 +169,21 @@ bool wrap(const PrintSurface& s, const QString& text, double room, int maxLines,
 // Fits a text (not a figure) into room twips from its left: whole at its size when it fits; else
 // drawn smaller, on one line or, where depth leaves room, on more at a larger size; and only at the
 // smallest size cut between letter clusters.
-void fitWords(PrintSurface& s, LineCell& c, double room) {
+void fitWords(Measures& m, LineCell& c, double room) {
   c.rest.clear();
   c.shownSize = c.size;
   c.shown = c.text;
-  if (width(s, c, c.size, false) <= room) return;
+  if (m.width(c, c.size, false) <= room) return;
+  PrintSurface& s = m.surface();
   const double smallest = smallestFor(c);
-  const double one = sizeWithin(s, c, room, false);
-  const bool oneFits = width(s, c, one, false) <= room;
+  const double one = sizeWithin(m, c, room, false);
+  const bool oneFits = m.width(c, one, false) <= room;
 
-  // More lines, each a line's height below the one before, as many as the depth holds.
+  // More lines, each a line's height below the one before, as many as the depth holds; the font
+  // is left at size for the wrapping.
   auto linesAt = [&](double size) {
-    s.setFontSize(size);
-    s.setFontBold(c.bold);
-    const double step = s.TextHeight();
+    const double step = m.height(size, c.bold);
+    m.use(size, c.bold);
     return step > 0 ? static_cast<int>(c.depth / step) : 0;
   };
   QStringList lines;
@@ -158,8 +205,6 @@ void fitWords(PrintSurface& s, LineCell& c, double room) {
   } else {
     c.shownSize = smallest;
     const int n = linesAt(smallest);
-    s.setFontSize(smallest);
-    s.setFontBold(c.bold);
     if (n < 2 || !wrap(s, c.text, room, n, true, &lines)) lines = {fitWidth(s, c.text, room)};
   }
   c.shown = lines.value(0);
@@ -172,6 +217,7 @@ void fitLine(PrintSurface& s, std::vector<LineCell>& cells, const std::vector<do
              double maxX) {
   const double savedSize = s.FontSize();
   const bool savedBold = s.FontBold();
+  Measures m(s);
   std::vector<size_t> order(cells.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cells[a].x < cells[b].x; });
@@ -189,11 +235,6 @@ void fitLine(PrintSurface& s, std::vector<LineCell>& cells, const std::vector<do
       if (d > x || (endsAtX && d == x)) hi = std::min(hi, d);
     return hi;
   };
-  auto blank = [&](const LineCell& c) {
-    s.setFontSize(c.size);
-    s.setFontBold(c.bold);
-    return s.TextWidth(QStringLiteral(" "));
-  };
 
   // Figures, left to right.
   std::vector<size_t> figures;
@@ -203,34 +244,34 @@ void fitLine(PrintSurface& s, std::vector<LineCell>& cells, const std::vector<do
     if (!c.whole) continue;
     const bool endsAtX = c.align == TextAlign::Right;
     double lo = ruleBefore(c.x, endsAtX);
-    if (!figures.empty()) lo = std::max(lo, lastEnd + blank(c));
+    if (!figures.empty()) lo = std::max(lo, lastEnd + m.blank(c));
     double hi = ruleAfter(c.x, endsAtX);
     // A text starting further on keeps its place: this one keeps its own and is drawn smaller to
     // end before it. Against a rule or the edge it may move left into the room there.
     bool keepX = false;
     if (!endsAtX)
       for (const LineCell& o : cells)
-        if (o.align == TextAlign::Left && o.x > c.x && o.x - blank(c) < hi) {
-          hi = o.x - blank(c);
+        if (o.align == TextAlign::Left && o.x > c.x && o.x - m.blank(c) < hi) {
+          hi = o.x - m.blank(c);
           keepX = c.align == TextAlign::Left;
         }
     c.shown = c.text;
     c.rest.clear();
     if (c.align == TextAlign::Right) {
-      c.shownSize = sizeWithin(s, c, c.x - lo, true);
-      c.left = leftOf(s, c, c.shownSize);
+      c.shownSize = sizeWithin(m, c, c.x - lo, true);
+      c.left = leftOf(m, c, c.shownSize);
     } else if (keepX) {
-      c.shownSize = sizeWithin(s, c, hi - c.x, false);
+      c.shownSize = sizeWithin(m, c, hi - c.x, false);
       c.left = c.x;
     } else {
-      c.shownSize = sizeWithin(s, c, hi - lo, false);
-      const double w = width(s, c, c.shownSize, false);
-      c.left = std::clamp(leftOf(s, c, c.shownSize), lo, std::max(lo, hi - w));
+      c.shownSize = sizeWithin(m, c, hi - lo, false);
+      const double w = m.width(c, c.shownSize, false);
+      c.left = std::clamp(leftOf(m, c, c.shownSize), lo, std::max(lo, hi - w));
     }
     // Too wide even at the smallest size: it starts no earlier than the room it has and runs on
     // over what follows (a text there gives way; a figure there moves on).
     c.left = std::max(c.left, lo);
-    lastEnd = c.left + width(s, c, c.shownSize, false);
+    lastEnd = c.left + m.width(c, c.shownSize, false);
     figures.push_back(i);
   }
   // A figure pushed past its column's rule or the edge moves back left, and the figures before it
@@ -239,17 +280,17 @@ void fitLine(PrintSurface& s, std::vector<LineCell>& cells, const std::vector<do
   for (auto k = figures.rbegin(); k != figures.rend(); ++k) {
     LineCell& c = cells[*k];
     const bool endsAtX = c.align == TextAlign::Right;
-    const double w = width(s, c, c.shownSize, false);
+    const double w = m.width(c, c.shownSize, false);
     const double end = std::min(limit, ruleAfter(c.x, endsAtX));
     if (c.left + w > end) c.left = std::max(ruleBefore(c.x, endsAtX), end - w);
-    limit = c.left - blank(c);
+    limit = c.left - m.blank(c);
   }
 
   // The texts give way: each ends a blank before whatever follows it.
   for (size_t k = 0; k < order.size(); ++k) {
     LineCell& c = cells[order[k]];
     if (c.whole) continue;
-    const double gap = blank(c);
+    const double gap = m.blank(c);
     double hi = ruleAfter(c.x, false);
     double lo = ruleBefore(c.x, false);
     double figureEnd = minX;  // the end of a figure standing before this text
@@ -258,27 +299,23 @@ void fitLine(PrintSurface& s, std::vector<LineCell>& cells, const std::vector<do
       const double start = o.whole ? o.left : o.x;
       if (o.x > c.x || (o.whole && start > c.x)) hi = std::min(hi, start);
       if (o.x <= c.x && o.whole && start <= c.x)
-        figureEnd = std::max(figureEnd, o.left + width(s, o, o.shownSize, false));
+        figureEnd = std::max(figureEnd, o.left + m.width(o, o.shownSize, false));
     }
     lo = std::max(lo, figureEnd);
     if (c.align == TextAlign::Centre) {
       const double half = std::max(0.0, std::min(c.x - lo - gap, hi - gap - c.x));
-      fitWords(s, c, 2 * half);
-      s.setFontSize(c.shownSize);
-      s.setFontBold(c.bold);
-      c.left = c.x - static_cast<int>(s.TextWidth(c.shown) / 2);
+      fitWords(m, c, 2 * half);
+      c.left = c.x - static_cast<int>(m.shownWidth(c) / 2);
     } else {
       // A figure reaching past this text's place pushes it on, a blank after the figure.
-      c.left = figureEnd > c.x - gap && figureEnd > minX ? figureEnd + gap : leftOf(s, c, c.size);
-      fitWords(s, c, hi - gap - c.left);
+      c.left = figureEnd > c.x - gap && figureEnd > minX ? figureEnd + gap : leftOf(m, c, c.size);
+      fitWords(m, c, hi - gap - c.left);
     }
   }
 
   for (LineCell& c : cells) {
-    c.dy = c.shownSize < c.size ? ascentAt(s, c, c.size) - ascentAt(s, c, c.shownSize) : 0;
-    s.setFontSize(c.shownSize);
-    s.setFontBold(c.bold);
-    c.lineStep = s.TextHeight();
+    c.dy = c.shownSize < c.size ? ascentAt(m, c, c.size) - ascentAt(m, c, c.shownSize) : 0;
+    c.lineStep = m.height(c.shownSize, c.bold);
   }
   s.setFontSize(savedSize);
   s.setFontBold(savedBold);
