@@ -247,6 +247,7 @@ Form* FormRegistry::loaded(const QString& name) const {
 }
 
 Form* FormRegistry::form(const QString& name) {
+  if (gate_ && !gate_(name)) return nullptr;
   if (Form* f = loaded(name)) return f;
   auto it = factories_.find(name);
   if (it == factories_.end()) return nullptr;

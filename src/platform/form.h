@@ -80,6 +80,10 @@ class FormRegistry : public QObject {
   Form* show(const QString& name);
   // Unloads the form when it is loaded.
   void unload(const QString& name);
+  // Asked before any form is created or handed out: a form it refuses is neither created nor
+  // shown, and form() and show() give nullptr. Unset, every form may open.
+  using Gate = std::function<bool(const QString& name)>;
+  void setGate(Gate gate) { gate_ = std::move(gate); }
   // Unloads every loaded form; should one's unload fail, the others still unload and the first
   // failure is thrown afterwards.
   void unloadAll();
@@ -120,6 +124,7 @@ class FormRegistry : public QObject {
   // Puts a window shown for the first time at its design place and size.
   void place(Form* f, QMdiSubWindow* sub);
   QHash<QString, Factory> factories_;
+  Gate gate_;
   QHash<QString, QPointer<Form>> forms_;
   QPointer<QMdiArea> mdi_;
   // The form being shown: focus moves that Qt makes while it lays out the area (into a window

@@ -5,6 +5,7 @@
 
 #include "platform/dialogs.h"
 #include "shell/lang.h"
+#include "shell/levels.h"
 #include "shell/settings.h"
 #include "shell/stock_reset.h"
 
@@ -37,6 +38,7 @@ WaitingCursor::~WaitingCursor() { QApplication::restoreOverrideCursor(); }
 void WaitingCursor::repaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void runStockReset() {
+  if (!levels::mayRun(levels::Action::StockReset)) return;
   const QString question =
       L(QStringLiteral("ระบบจะทำการลบข้อมูลการซื้อ และปรับจำนวนสินค้าทุกรายการ = 0 โปรดยันยืนการปรับปรุงข้อมูล "),
         QStringLiteral("System Will Delete Buy Data And Update Qty = 0 Please Confirm to Update Data "));

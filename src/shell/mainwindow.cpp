@@ -16,6 +16,7 @@
 #include "platform/units.h"
 #include "shell/application.h"
 #include "shell/lang.h"
+#include "shell/levels.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 
@@ -191,6 +192,9 @@ MHarvelmoquin::MHarvelmoquin() {
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
   plat::FormRegistry::instance().setMdiArea(mdi_);
+  // Whatever opens a window (a menu, a button, a key, another window) opens only what the user's
+  // level may.
+  plat::FormRegistry::instance().setGate([](const QString& name) { return levels::mayOpen(name); });
   buildMenus();
   buildToolbars();
   buildStatusBar();
@@ -198,7 +202,10 @@ MHarvelmoquin::MHarvelmoquin() {
 }
 
 MHarvelmoquin::~MHarvelmoquin() {
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) {
+    g_current = nullptr;
+    plat::FormRegistry::instance().setGate(nullptr);
+  }
 }
 
 MHarvelmoquin* MHarvelmoquin::current() { return g_current; }
@@ -206,6 +213,8 @@ MHarvelmoquin* MHarvelmoquin::current() { return g_current; }
 void MHarvelmoquin::setStockReset(std::function<void()> procedure) { stockReset() = std::move(procedure); }
 
 void MHarvelmoquin::buildMenus() {
+  // A right click on the menu bar offers nothing (no menu of toolbars).
+  menuBar()->setContextMenuPolicy(Qt::PreventContextMenu);
   QHash<QString, QMenu*> submenus;
   for (const MenuDef& d : menuTable()) {
     const QString name = QString::fromLatin1(d.name);
@@ -241,13 +250,15 @@ void MHarvelmoquin::buildToolbars() {
     tb->setMovable(false);
     tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tb->setIconSize(QSize(32, 32));
+    tb->setContextMenuPolicy(Qt::PreventContextMenu);
     for (const ButtonDef& d : buttonTable()) {
       const QString key = QString::fromLatin1(d.key);
       QAction* b = tb->addAction(style()->standardIcon(d.icon), n <= 3 ? d.english : d.thai);
       b->setObjectName(key);
       b->setData(key);
-      // A button its toolbar does not handle shows as disabled rather than doing nothing.
-      b->setEnabled(toolbarActs(n, key));
+      // Disabled until the permission level shows this toolbar: a hidden toolbar's buttons do
+      // nothing, also when pressed by assistive technology.
+      b->setEnabled(false);
       connect(b, &QAction::triggered, this, [this, n, key]() { toolbarClick(n, key); });
       buttons_[n - 1].insert(key, b);
     }
@@ -317,31 +328,18 @@ bool MHarvelmoquin::MDIForm_Load(QString* error) {
 }
 
 void MHarvelmoquin::PerMisSet() {
-  const bool th = settings().LangThai;
-  auto enable = [this](std::initializer_list<const char*> names, bool on) {
-    for (const char* n : names) setMenuEnabled(QString::fromLatin1(n), on);
-  };
-  int shown = 0;
-  switch (session().permission) {
-    case 0:
-      enable({"MeFile", "MEStock", "MRep", "MeProcess", "MPerson", "MeSecurity"}, true);
-      shown = th ? 4 : 1;
-      break;
-    case 1:
-      enable({"MBuy", "MEStock", "MRep", "MeProcess", "MPerson", "MSell"}, true);
-      shown = th ? 5 : 2;
-      break;
-    case 2:
-      enable({"MRep", "MeProcess", "MeCashier", "MSell"}, true);
-      enable({"MSellYear", "MoSellMonth", "MBuy", "MDoBuy", "MSellDay", "Madd", "MAnalyze", "MEmpSale",
-              "MEStock"},
-             false);
-      shown = th ? 6 : 3;
-      break;
-    default:
-      break;  // not a level: the menus keep their design state and no toolbar shows
+  // Not a level: the menus keep their design state and no toolbar shows.
+  if (const levels::LevelMenus* m = levels::menusOf(session().permission)) {
+    for (const QString& n : m->enabled) setMenuEnabled(n, true);
+    for (const QString& n : m->disabled) setMenuEnabled(n, false);
   }
-  for (int n = 1; n <= 6; ++n) toolbars_[n - 1]->setVisible(n == shown);
+  const int shown = levels::toolbarOf(session().permission, settings().LangThai);
+  for (int n = 1; n <= 6; ++n) {
+    toolbars_[n - 1]->setVisible(n == shown);
+    // A button its toolbar does not handle shows as disabled rather than doing nothing.
+    for (auto it = buttons_[n - 1].cbegin(); it != buttons_[n - 1].cend(); ++it)
+      it.value()->setEnabled(n == shown && toolbarActs(n, it.key()));
+  }
 }
 
 void MHarvelmoquin::setMenuLanguage(plat::ui::Lang lang) {
@@ -372,12 +370,13 @@ void MHarvelmoquin::menuClick(const QString& name) {
   beforeCommand();
   // A shortcut key reaches an item also when a menu above it is disabled; such an item does nothing.
   if (!reachable(name)) return;
+  const MenuDef* d = menuDef(name);
+  if (d && d->form && !levels::mayOpen(QString::fromLatin1(d->form))) return;
   if (name == QLatin1String("MeExit")) return MeExit_Click();
   if (name == QLatin1String("MeCashier")) return MeCashier_Click();
   if (name == QLatin1String("MeUse")) return MeUse_Click();
   if (name == QLatin1String("MReset")) return MReset_Click();
   if (name == QLatin1String("MProductValue")) return MProductValue_Click();
-  const MenuDef* d = menuDef(name);
   if (d && d->form) plat::FormRegistry::instance().show(QString::fromLatin1(d->form));
 }
 
@@ -401,12 +400,13 @@ void MHarvelmoquin::MeUse_Click() {
 }
 
 void MHarvelmoquin::MReset_Click() {
+  if (!levels::mayRun(levels::Action::StockReset)) return;
   if (stockReset()) stockReset()();
 }
 
 void MHarvelmoquin::MProductValue_Click() {
   beforeCommand();
-  if (!reachable(QStringLiteral("MProductValue"))) return;
+  if (!reachable(QStringLiteral("MProductValue")) || !levels::mayOpen(QStringLiteral("StockValue"))) return;
   plat::FormRegistry::instance().show(QStringLiteral("StockValue"));
 }
 
@@ -436,7 +436,7 @@ void MHarvelmoquin::toolbarClick(int n, const QString& key) {
   if (!toolbarActs(n, key)) return;
   if (key == QLatin1String("bexit")) return unload();
   const ButtonDef* d = buttonDef(key);
-  if (!d || !d->form) return;
+  if (!d || !d->form || !levels::mayOpen(QString::fromLatin1(d->form))) return;
   try {
     plat::FormRegistry::instance().show(QString::fromLatin1(d->form));
   } catch (const std::exception&) {

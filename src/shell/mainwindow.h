@@ -67,8 +67,12 @@ class MHarvelmoquin : public QMainWindow {
   void Toolbar5_ButtonClick(const QString& key) { toolbarClick(5, key); }
   void Toolbar6_ButtonClick(const QString& key) { toolbarClick(6, key); }
 
-  // Whether toolbar n's click procedure handles key.
+  // Whether toolbar n's click procedure handles key (whatever the user's level; the click also
+  // asks the level).
   static bool toolbarActs(int n, const QString& key);
+
+  // No menu of toolbars: which toolbar shows is the permission level's alone.
+  QMenu* createPopupMenu() override { return nullptr; }
 
   // The stock reset run by "Reset Stock = 0" (set by the code that owns it; nothing until then).
   static void setStockReset(std::function<void()> procedure);

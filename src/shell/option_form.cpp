@@ -14,6 +14,7 @@
 #include "shell/file_chooser.h"
 #include "shell/form_style.h"
 #include "shell/lang.h"
+#include "shell/levels.h"
 #include "shell/mainwindow.h"
 #include "shell/options.h"
 #include "shell/settings.h"
@@ -262,12 +263,15 @@ void OptionF::Form_Load() {
   loadedDatabase_ = txtDatabase->text();
 }
 
+bool OptionF::mayWrite() { return levels::mayRun(levels::Action::EditOptions); }
+
 void OptionF::Form_Unload() {
   // The chooser is this window's own dialog: it goes with it, and its unload reopens the connection.
   plat::FormRegistry::instance().unload(QStringLiteral("BrowseData"));
 }
 
 void OptionF::OptionType_Click(int index) {
+  if (!mayWrite()) return;
   settings().PrintType = static_cast<qint16>(QString::fromLatin1(kTypeTags[index]).toInt());
   const options::TypeGroups g = options::groupsFor(settings().PrintType);
   FrameSizeBill->setEnabled(g.size);
@@ -282,12 +286,17 @@ void OptionF::OptionType_Click(int index) {
 }
 
 void OptionF::OptionSize_Click(int index) {
+  if (!mayWrite()) return;
   settings().SlipWidth = static_cast<qint16>(QString::fromLatin1(kSizeTags[index]).toInt());
 }
 
-void OptionF::OptLang_Click(int index) { settings().LangThai = index == 0; }
+void OptionF::OptLang_Click(int index) {
+  if (mayWrite()) settings().LangThai = index == 0;
+}
 
-void OptionF::OptBillCon_Click(int index) { settings().BillNoContinue = index == 0; }
+void OptionF::OptBillCon_Click(int index) {
+  if (mayWrite()) settings().BillNoContinue = index == 0;
+}
 
 void OptionF::txtTaxVal_KeyPress(int& keyAscii) {
   if (!plat::keyPasses(keyAscii, options::kVatKeys)) keyAscii = 0;
@@ -387,6 +396,7 @@ bool OptionF::checkBoxes() {
 }
 
 void OptionF::OKButton_Click() {
+  if (!mayWrite()) return;
   if (!checkBoxes()) return;
   ShopSettings& s = settings();
   // A value field takes the box's text only when it differs from what the field showed, so a

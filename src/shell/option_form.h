@@ -60,6 +60,8 @@ class OptionF : public plat::Form {
   // False (after telling which box and moving there) when a box holds what cannot be stored.
   bool checkBoxes();
   void refuse(QLineEdit* box, const QString& thaiText, const QString& englishText);
+  // Only the administrator's level changes the settings here.
+  static bool mayWrite();
 
   plat::ui::Controls controls_;
   // The texts the checked boxes held at load: a box left as loaded is stored as before.

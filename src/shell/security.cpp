@@ -10,6 +10,7 @@
 #include "platform/units.h"
 #include "shell/application.h"
 #include "shell/lang.h"
+#include "shell/levels.h"
 
 namespace shell {
 
@@ -237,6 +238,8 @@ QString said(Word w) {
 }  // namespace
 
 void SecurityFrm::cmdOk_Click() {
+  // Only the administrator's level changes users, passwords or levels.
+  if (!levels::mayRun(levels::Action::EditAccounts)) return;
   auto& dlg = plat::dialogs();
   // By design: the questions and the success messages stay English in both languages.
   try {
