@@ -120,6 +120,21 @@ TEST_F(AdminTest, StockResetAsksThenEmptiesLotsAndZeroesStockOrChangesNothing) {
   }
 }
 
+// The stock reset is the administrator's alone: at any other level nothing is asked or changed.
+TEST_F(AdminTest, StockResetDoesNothingBelowTheAdministratorsLevel) {
+  testenv::openFreshDb();
+  stockAndSale(Conn());
+  for (int lv : {1, 2, 3}) {
+    SCOPED_TRACE(lv);
+    shell::session().permission = lv;
+    dialogs.answerYes(true);
+    shell::runStockReset();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(Conn().scalar("SELECT COUNT(*) FROM Buy").toInt(), 1);
+    EXPECT_EQ(Conn().scalar("SELECT SUM(Quantity) FROM Product").toInt(), 10);
+  }
+}
+
 // ---- backup ----
 
 TEST_F(AdminTest, BackupWindowClosesTheConnectionCopiesTheDatabaseInUseAndReopens) {

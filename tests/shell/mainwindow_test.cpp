@@ -140,7 +140,8 @@ TEST_F(MainWindowTest, ToolbarsHoldTheNineKeyedButtonsAndActOnTheirSets) {
     for (const QString& key : keys) {
       SCOPED_TRACE(QStringLiteral("Toolbar%1 %2").arg(n).arg(key).toStdString());
       EXPECT_EQ(MHarvelmoquin::toolbarActs(n, key), mine.contains(key));
-      EXPECT_EQ(w->toolbarButton(key, n)->isEnabled(), mine.contains(key));
+      // Only the toolbar the level shows (Toolbar1 for level 0 in English) has buttons enabled.
+      EXPECT_EQ(w->toolbarButton(key, n)->isEnabled(), n == 1 && mine.contains(key));
       if (key == QLatin1String("bexit")) continue;
       plat::FormRegistry::instance().unloadAll();
       switch (n) {
@@ -188,6 +189,57 @@ TEST_F(MainWindowTest, LevelTwoSellsListsBillsAndReachesTheStockListOnlyFromItsT
   // Exit sits in the disabled File menu.
   w->menuItem(QStringLiteral("MeExit"))->trigger();
   EXPECT_FALSE(w->isUnloaded());
+}
+
+// A hidden toolbar's button, however it is pressed, and a click procedure of any toolbar open
+// only what the user's level may; no menu offers to show another toolbar.
+TEST_F(MainWindowTest, TheUsersLevelDecidesWhatAnyToolbarOpens) {
+  struct Case {
+    int level;
+    bool thai;
+    QStringList refused;  // "Toolbar<n> <key>" whose window must stay closed
+    QStringList opens;
+  };
+  const Case cases[] = {
+      {2, false, {"4 bsecurity", "1 bsetting", "4 bsetting", "2 bbuy", "5 bproduct", "1 bcustomers"},
+       {"3 bsell", "3 bstock"}},
+      {2, true, {"1 bsecurity", "4 bsetting", "5 bsuppliers"}, {"6 bstock"}},
+      {1, false, {"1 bsecurity", "4 bsetting"}, {"2 bproduct", "2 bbuy"}},
+      {3, false, {"1 bsecurity", "2 bsell", "3 bstock"}, {}},
+  };
+  const QHash<QString, QString> target = {{"bsetting", "OptionF"},   {"bsell", "MainForm"},
+                                          {"bbuy", "BuyForm"},       {"bstock", "StockF"},
+                                          {"bproduct", "AddF"},      {"bcustomers", "CustomerForm"},
+                                          {"bsuppliers", "SupplierForm"}, {"bsecurity", "SecurityFrm"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("level %1 %2").arg(c.level).arg(c.thai ? "Thai" : "English").toStdString());
+    open(c.level, c.thai);
+    EXPECT_EQ(w->createPopupMenu(), nullptr);
+    const int shown = w->shownToolbar();
+    for (const QString& k : c.refused + c.opens) {
+      const int n = k.section(' ', 0, 0).toInt();
+      const QString key = k.section(' ', 1);
+      SCOPED_TRACE(k.toStdString());
+      plat::FormRegistry::instance().unloadAll();
+      QAction* b = w->toolbarButton(key, n);
+      EXPECT_EQ(b->isEnabled(), n == shown && MHarvelmoquin::toolbarActs(n, key));
+      b->trigger();
+      EXPECT_EQ(opened(target.value(key)), c.opens.contains(k));
+      plat::FormRegistry::instance().unloadAll();
+      // The click procedure itself, as a button that were enabled would run it.
+      switch (n) {
+        case 1: w->Toolbar1_ButtonClick(key); break;
+        case 2: w->Toolbar2_ButtonClick(key); break;
+        case 3: w->Toolbar3_ButtonClick(key); break;
+        case 4: w->Toolbar4_ButtonClick(key); break;
+        case 5: w->Toolbar5_ButtonClick(key); break;
+        default: w->Toolbar6_ButtonClick(key); break;
+      }
+      EXPECT_EQ(opened(target.value(key)), c.opens.contains(k));
+    }
+    plat::FormRegistry::instance().unloadAll();
+    w.reset();
+  }
 }
 
 TEST_F(MainWindowTest, LevelOneInThaiShowsToolbarFiveWithoutSettingOrSecurity) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <span>
 
 #include "data/db.h"
 #include "platform/dialogs.h"
@@ -158,6 +159,41 @@ TEST_F(OptionFTest, LoadNormalisesOutOfRangeValuesAndClicksSurviveCancel) {
   EXPECT_FALSE(s.LangThai);
   EXPECT_TRUE(s.BillNoContinue);
   EXPECT_EQ(s.ComName.toText(), "Shop Name");
+}
+
+// Only the administrator's level changes the settings: a window reached at another level stores
+// nothing, neither by its option buttons nor by OK.
+TEST_F(OptionFTest, NoLevelButTheAdministratorsChangesASetting) {
+  shell::OptionF* f = open();
+  ASSERT_TRUE(f);
+  const QByteArray file = readFile(shell::settingsPath());
+  const shell::ShopSettings before = shell::settings();
+  for (int lv : {1, 2}) {
+    SCOPED_TRACE(lv);
+    shell::session().permission = lv;
+    // A click on each group's button not checked yet.
+    for (std::span<QRadioButton*> group : {std::span<QRadioButton*>(f->OptLang), std::span<QRadioButton*>(f->OptBillCon),
+                        std::span<QRadioButton*>(f->OptionType), std::span<QRadioButton*>(f->OptionSize)}) {
+      for (QRadioButton* b : group)
+        if (!b->isChecked()) {
+          b->click();
+          break;
+        }
+    }
+    f->txtName->setText("taken over");
+    f->txtDatabase->setText(testenv::tempDir() + "/other.db");
+    dialogs.answerYes(true);
+    f->OKButton_Click();
+    const shell::ShopSettings& s = shell::settings();
+    EXPECT_EQ(s.LangThai, before.LangThai);
+    EXPECT_EQ(s.BillNoContinue, before.BillNoContinue);
+    EXPECT_EQ(s.PrintType, before.PrintType);
+    EXPECT_EQ(s.SlipWidth, before.SlipWidth);
+    EXPECT_EQ(s.ComName.toText(), before.ComName.toText());
+    EXPECT_EQ(s.DbPath.toText(), before.DbPath.toText());
+    EXPECT_TRUE(isOpen());
+  }
+  EXPECT_EQ(readFile(shell::settingsPath()), file);
 }
 
 TEST_F(OptionFTest, BadInputIsRefusedNamingTheBoxAndNothingIsStored) {

@@ -130,12 +130,14 @@ class SecurityFrmTest : public UsersTest {
  protected:
   void SetUp() override {
     UsersTest::SetUp();
+    shell::session().permission = shell::PermAll;
     insertUser(data::Conn(), QStringLiteral("odd"), shell::hashPassword(QStringLiteral("o")), 7);
     frm = std::make_unique<SecurityFrm>();
     frm->Form_Load();
   }
   void TearDown() override {
     frm.reset();
+    shell::session() = shell::Session{};
     UsersTest::TearDown();
   }
   QStringList listed() const {
@@ -328,6 +330,39 @@ TEST_F(SecurityFrmTest, PermissionShowsAndSetsThePickedUsersLevel) {
   EXPECT_EQ(level(QStringLiteral("odd")), 2);
 }
 
+// Only the administrator's level changes users: a window reached at another level writes nothing
+// in any mode, whatever is answered.
+TEST_F(SecurityFrmTest, NoLevelButTheAdministratorsChangesAUser) {
+  const auto rows = [] {
+    QStringList out;
+    data::Conn().forEachRow(QStringLiteral("SELECT UserName, Password, Permission FROM Security ORDER BY 1"), {},
+                            [&out](const data::RowView& r) { out << r.text(0) + '|' + r.text(1) + '|' + r.text(2); });
+    return out;
+  };
+  const QStringList before = rows();
+  for (int lv : {1, 2, 7}) {
+    SCOPED_TRACE(lv);
+    shell::session().permission = lv;
+    frm->MPer_Click();
+    pick(QStringLiteral("bob"));
+    frm->opt0->setChecked(true);
+    frm->cmdOk_Click();
+    frm->Mchpass_Click();
+    pick(QStringLiteral("Admin"));
+    frm->txtPassword->setText(QStringLiteral("mine now"));
+    dlg.answerYes(true);
+    frm->cmdOk_Click();
+    frm->Mdeluser_Click();
+    pick(QStringLiteral("bob"));
+    dlg.answerYes(true);
+    frm->cmdOk_Click();
+    frm->Madd_Click();
+    frm->txtUserName->setText(QStringLiteral("carol"));
+    frm->cmdOk_Click();
+    EXPECT_TRUE(rows() == before) << rows().join(", ").toStdString();
+  }
+}
+
 // The window's own words beside the described English ones: a name left empty, and a user another
 // window removed after it was listed, for each command that acts on the picked user.
 TEST_F(SecurityFrmTest, ItsOwnRefusalsAreInTheUsersLanguage) {
@@ -376,6 +411,7 @@ TEST(SecurityFrmThai, CaptionsFollowTheLanguageAndMessagesStayEnglish) {
   testenv::openFreshDb();
   shell::settings() = shell::ShopSettings{};
   shell::settings().LangThai = true;
+  shell::session().permission = shell::PermAll;
   plat::ScriptedDialogs dlg;
   {
     SecurityFrm frm;
@@ -389,6 +425,7 @@ TEST(SecurityFrmThai, CaptionsFollowTheLanguageAndMessagesStayEnglish) {
     frm.cmdOk_Click();
     EXPECT_EQ(dlg.texts(), QStringList{"New User is Insert"});
   }
+  shell::session() = shell::Session{};
   shell::settings() = shell::ShopSettings{};
   data::Conn().close();
 }

@@ -13,7 +13,9 @@
 
 #include "data/db.h"
 #include "platform/form.h"
+#include "shell/accounts.h"
 #include "shell/register.h"
+#include "shell/session.h"
 #include "shell/settings.h"
 #include "support/testenv.h"
 
@@ -78,7 +80,8 @@ inline void registerFakes(const QStringList& names) {
 }
 
 // A fresh installation with the shipped settings read and the shared connection open on its
-// database, the program's windows registered; every window goes and the connection closes after.
+// database, the program's windows registered and the administrator's level logged in; every
+// window goes and the connection closes after.
 class InstalledTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { shell::registerForms(); }
@@ -88,8 +91,11 @@ class InstalledTest : public ::testing::Test {
     shell::settings() = shell::ShopSettings{};
     ASSERT_TRUE(shell::readSettings26(shell::settings(), &e)) << e.toStdString();
     data::Conn().open(dbPath());
+    shell::session() = shell::Session{};
+    shell::session().permission = shell::PermAll;
   }
   void TearDown() override {
+    shell::session() = shell::Session{};
     plat::FormRegistry::instance().unloadAll();
     testenv::pump();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
