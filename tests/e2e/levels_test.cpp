@@ -40,11 +40,11 @@ FormRegistry& reg() { return FormRegistry::instance(); }
 // those open themselves.
 QSet<QString> allowedAt(int level) {
   const QSet<QString> sale = {"MainForm", "SellForm", "MEditPriceQ", "BillF", "StockF"};
-  const QSet<QString> important = sale + QSet<QString>{"BuyForm",      "BuyEditPriceQ", "StockValue",  "AddF",
-                                                       "BuyReport",    "BuyDayReport",  "MoBuyForm",   "YrBuyReport",
-                                                       "DayReport",    "MoReport",      "YearReport",  "EmpReport",
-                                                       "AnalyzeForm",  "PriceForm",     "CustomerForm", "CusRep",
-                                                       "SupplierForm", "SupRep"};
+  const QSet<QString> important =
+      sale + QSet<QString>{"BuyForm",      "BuyEditPriceQ", "StockValue",  "AddF",      "BuyReport",
+                           "BuyDayReport", "MoBuyForm",     "YrBuyReport", "DayReport", "MoReport",
+                           "YearReport",   "EmpReport",     "AnalyzeForm", "PriceForm", "CustomerForm",
+                           "CusRep",       "SupplierForm",  "SupRep"};
   switch (level) {
     case 0: {
       const QStringList all = reg().names();
@@ -193,8 +193,8 @@ TEST_P(Levels, NoRoadOpensAWindowTheLevelMayNotOpen) {
   rightClicks << qMakePair(QStringLiteral("the menu bar"),
                            bar->mapToGlobal(QPoint(bar->width() - 20, bar->height() / 2)));
   for (const auto& [where, at] : rightClicks) {
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                    QStringLiteral("click"), QStringLiteral("3")});
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
     const bool menu = QTest::qWaitFor([] { return shownMenu() != nullptr; }, 1500);
     EXPECT_FALSE(menu) << "a right click on " << where.toStdString() << " shows a menu";
     expectNothingForbidden(QStringLiteral("a right click on ") + where);
@@ -258,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(EachLevel, Levels,
                          ::testing::Values(Case{0, false}, Case{1, false}, Case{1, true}, Case{2, false},
                                            Case{2, true}),
                          [](const ::testing::TestParamInfo<Case>& i) {
-                           return "Level" + std::to_string(i.param.level) + (i.param.thai ? "Thai" : "English");
+                           return "Level" + std::to_string(i.param.level) +
+                                  (i.param.thai ? "Thai" : "English");
                          });
 
 }  // namespace

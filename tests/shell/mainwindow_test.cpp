@@ -201,16 +201,18 @@ TEST_F(MainWindowTest, TheUsersLevelDecidesWhatAnyToolbarOpens) {
     QStringList opens;
   };
   const Case cases[] = {
-      {2, false, {"4 bsecurity", "1 bsetting", "4 bsetting", "2 bbuy", "5 bproduct", "1 bcustomers"},
+      {2,
+       false,
+       {"4 bsecurity", "1 bsetting", "4 bsetting", "2 bbuy", "5 bproduct", "1 bcustomers"},
        {"3 bsell", "3 bstock"}},
       {2, true, {"1 bsecurity", "4 bsetting", "5 bsuppliers"}, {"6 bstock"}},
       {1, false, {"1 bsecurity", "4 bsetting"}, {"2 bproduct", "2 bbuy"}},
       {3, false, {"1 bsecurity", "2 bsell", "3 bstock"}, {}},
   };
-  const QHash<QString, QString> target = {{"bsetting", "OptionF"},   {"bsell", "MainForm"},
-                                          {"bbuy", "BuyForm"},       {"bstock", "StockF"},
-                                          {"bproduct", "AddF"},      {"bcustomers", "CustomerForm"},
-                                          {"bsuppliers", "SupplierForm"}, {"bsecurity", "SecurityFrm"}};
+  const QHash<QString, QString> target = {
+      {"bsetting", "OptionF"},        {"bsell", "MainForm"},       {"bbuy", "BuyForm"},
+      {"bstock", "StockF"},           {"bproduct", "AddF"},        {"bcustomers", "CustomerForm"},
+      {"bsuppliers", "SupplierForm"}, {"bsecurity", "SecurityFrm"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("level %1 %2").arg(c.level).arg(c.thai ? "Thai" : "English").toStdString());
     open(c.level, c.thai);
@@ -228,12 +230,24 @@ TEST_F(MainWindowTest, TheUsersLevelDecidesWhatAnyToolbarOpens) {
       plat::FormRegistry::instance().unloadAll();
       // The click procedure itself, as a button that were enabled would run it.
       switch (n) {
-        case 1: w->Toolbar1_ButtonClick(key); break;
-        case 2: w->Toolbar2_ButtonClick(key); break;
-        case 3: w->Toolbar3_ButtonClick(key); break;
-        case 4: w->Toolbar4_ButtonClick(key); break;
-        case 5: w->Toolbar5_ButtonClick(key); break;
-        default: w->Toolbar6_ButtonClick(key); break;
+        case 1:
+          w->Toolbar1_ButtonClick(key);
+          break;
+        case 2:
+          w->Toolbar2_ButtonClick(key);
+          break;
+        case 3:
+          w->Toolbar3_ButtonClick(key);
+          break;
+        case 4:
+          w->Toolbar4_ButtonClick(key);
+          break;
+        case 5:
+          w->Toolbar5_ButtonClick(key);
+          break;
+        default:
+          w->Toolbar6_ButtonClick(key);
+          break;
       }
       EXPECT_EQ(opened(target.value(key)), c.opens.contains(k));
     }

@@ -172,8 +172,9 @@ TEST_F(OptionFTest, NoLevelButTheAdministratorsChangesASetting) {
     SCOPED_TRACE(lv);
     shell::session().permission = lv;
     // A click on each group's button not checked yet.
-    for (std::span<QRadioButton*> group : {std::span<QRadioButton*>(f->OptLang), std::span<QRadioButton*>(f->OptBillCon),
-                        std::span<QRadioButton*>(f->OptionType), std::span<QRadioButton*>(f->OptionSize)}) {
+    for (std::span<QRadioButton*> group :
+         {std::span<QRadioButton*>(f->OptLang), std::span<QRadioButton*>(f->OptBillCon),
+          std::span<QRadioButton*>(f->OptionType), std::span<QRadioButton*>(f->OptionSize)}) {
       for (QRadioButton* b : group)
         if (!b->isChecked()) {
           b->click();

@@ -335,8 +335,9 @@ TEST_F(SecurityFrmTest, PermissionShowsAndSetsThePickedUsersLevel) {
 TEST_F(SecurityFrmTest, NoLevelButTheAdministratorsChangesAUser) {
   const auto rows = [] {
     QStringList out;
-    data::Conn().forEachRow(QStringLiteral("SELECT UserName, Password, Permission FROM Security ORDER BY 1"), {},
-                            [&out](const data::RowView& r) { out << r.text(0) + '|' + r.text(1) + '|' + r.text(2); });
+    data::Conn().forEachRow(
+        QStringLiteral("SELECT UserName, Password, Permission FROM Security ORDER BY 1"), {},
+        [&out](const data::RowView& r) { out << r.text(0) + '|' + r.text(1) + '|' + r.text(2); });
     return out;
   };
   const QStringList before = rows();
