@@ -397,6 +397,7 @@ TEST(OptionFPrintServer, ListsHoldNoneThenTheQueuesAndKeepTheSavedPrinter) {
   shell::settings() = shell::ShopSettings{};
   ASSERT_TRUE(shell::readSettings26(shell::settings(), &e)) << e.toStdString();
   shell::settings().BillPrinter = SettingValue::ofText("BillPrinter");
+  shell::session().permission = shell::PermAll;
   plat::ScriptedDialogs dialogs;
   auto* f = qobject_cast<shell::OptionF*>(plat::FormRegistry::instance().show("OptionF"));
   ASSERT_TRUE(f);
@@ -416,6 +417,7 @@ TEST(OptionFPrintServer, ListsHoldNoneThenTheQueuesAndKeepTheSavedPrinter) {
   EXPECT_EQ(shell::settings().ReportPrinter, "ReportPrinter");
   plat::FormRegistry::instance().unloadAll();
   testenv::pump();
+  shell::session() = shell::Session{};
   shell::settings() = shell::ShopSettings{};
 }
 
