@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
 #include <functional>
 
@@ -420,6 +421,104 @@ TEST_F(OwnedWindows, ClosingAnOwnedWindowAnyWayLeavesItsOwnerOpenEnabledAndActiv
     ASSERT_TRUE(reg().loaded(QStringLiteral("MainForm"))) << "the sale screen went";
     if (owner != screen) {
       EXPECT_EQ(gridText(screen->FGrid, 6), saleBefore);
+    }
+    closeAll();
+  }
+}
+
+// A line editor goes, changing nothing, when the user switches away from it to another program.
+// Back in the program through the main window's caption, the user finds the window it edited a
+// line of, enabled and active, with every line.
+TEST_F(OwnedWindows, ALineEditorLeftForAnotherProgramGoesAndItsOwnerStays) {
+  const QRect frame = main->frameGeometry();
+  const QPoint caption(frame.left() + frame.width() * 3 / 5, (frame.top() + main->geometry().top()) / 2);
+  const QList<Owned> windows = owned();
+  for (const char* name : {"BuyEditPriceQ", "MEditPriceQ"}) {
+    SCOPED_TRACE(name);
+    const auto o = std::find_if(windows.begin(), windows.end(),
+                                [&](const Owned& w) { return QLatin1String(w.name) == QLatin1String(name); });
+    ASSERT_NE(o, windows.end());
+    ASSERT_TRUE(openSaleScreen());
+    QPointer<Form> owner = o->openOwner();
+    ASSERT_TRUE(owner);
+    const QString before = o->state(owner);
+    o->openOwned(owner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reg().loaded(QLatin1String(name)) != nullptr; }, 5000));
+    const WId id = reg().loaded(QLatin1String(name))->winId();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == id; }, 5000));
+    keys({QStringLiteral("7")});
+    QProcess other;
+    other.start(
+        QStandardPaths::findExecutable(QStringLiteral("xmessage")),
+        {QStringLiteral("-geometry"), QStringLiteral("+1000+800"), QStringLiteral("another program")});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    testenv::pump(800);
+    clickAt(QPoint(1040, 815));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return activeWindow() != id && activeWindow() != main->winId(); }, 5000))
+        << "the other program did not take the activation";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !reg().loaded(QLatin1String(name)); }, 5000))
+        << "the editor stayed";
+    testenv::pump(500);
+    clickAt(caption);
+    (void)QTest::qWaitFor([&] { return activeWindow() == main->winId(); }, 5000);
+    testenv::pump(600);
+    other.kill();
+    other.waitForFinished(5000);
+    ASSERT_TRUE(owner) << "the owner was unloaded";
+    EXPECT_TRUE(owner->isEnabled());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(activeWindow(), main->winId());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), owner->parentWidget()) << "another window is active";
+    EXPECT_EQ(plat::formOf(QApplication::focusWidget()), owner.data()) << "the keys go elsewhere";
+    EXPECT_EQ(o->state(owner), before);
+    EXPECT_EQ(purchasefx::buyRows(), 2) << "something was saved";
+    closeAll();
+  }
+}
+
+// What the user chooses still counts: the sale screen chosen with the toolbar's Sell button
+// unloads the purchase window and the analysis once their editor is closed, losing what they
+// hold, and the options window with its chooser open; the analysis waits on its open price editor
+// and stays, editor and all.
+TEST_F(OwnedWindows, AWindowTheUserChoosesStillUnloadsTheWindowsThatGo) {
+  const QList<Owned> windows = owned();
+  QWidget* sell =
+      main->toolbar(main->shownToolbar())->widgetForAction(main->toolbarButton(QStringLiteral("bsell")));
+  ASSERT_TRUE(sell);
+  struct Choice {
+    const char* owned;
+    bool closeFirst;  // the owned window is closed (by Cancel, else OK) before the choice
+    bool ownerStays;
+  };
+  for (const Choice& c : {Choice{"BuyEditPriceQ", true, false}, Choice{"PriceForm", true, false},
+                          Choice{"BrowseData", false, false}, Choice{"PriceForm", false, true}}) {
+    SCOPED_TRACE(std::string(c.owned) + (c.closeFirst ? " closed" : " open"));
+    const auto o = std::find_if(windows.begin(), windows.end(), [&](const Owned& w) {
+      return QLatin1String(w.name) == QLatin1String(c.owned);
+    });
+    ASSERT_NE(o, windows.end());
+    ASSERT_TRUE(openSaleScreen());
+    QPointer<Form> owner = o->openOwner();
+    ASSERT_TRUE(owner);
+    o->openOwned(owner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reg().loaded(QLatin1String(c.owned)) != nullptr; }, 5000));
+    Form* f = reg().loaded(QLatin1String(c.owned));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == f->winId(); }, 5000));
+    if (c.closeFirst) {
+      close(f, *o, o->buttons.contains(Way::Cancel) ? Way::Cancel : Way::Ok);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !reg().loaded(QLatin1String(c.owned)); }, 5000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == main->winId(); }, 5000));
+      ASSERT_TRUE(owner);
+    }
+    click(sell);
+    if (c.ownerStays) {
+      testenv::pump(800);
+      EXPECT_TRUE(owner) << "the owner went while its window is open";
+      EXPECT_TRUE(reg().loaded(QLatin1String(c.owned)));
+    } else {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return owner.isNull(); }, 5000)) << "the owner stayed";
+      EXPECT_FALSE(reg().loaded(QLatin1String(c.owned)));
     }
     closeAll();
   }
