@@ -11,6 +11,7 @@
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWindow>
 #include <exception>
@@ -40,6 +41,8 @@ void Form::unload() {
   struct Close {
     Form* f;
     ~Close() {
+      // Also when the unload procedure failed, the owner is not left disabled.
+      if (f->owner_ && !f->owner_->unloaded_) f->owner_->setEnabled(true);
       if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
         sub->setWidget(nullptr);
         sub->deleteLater();
@@ -58,6 +61,9 @@ void Form::unload() {
     }
   } close{this};
   Form_Unload();
+  // While this window is still shown: once it is gone, the window manager hands its activation to
+  // a window of its choosing, and the main window's area to whichever child comes first.
+  FormRegistry::instance().handBack(this);
 }
 
 void Form::placeFrameAt(const QPoint& p) {
@@ -315,15 +321,39 @@ Form* FormRegistry::show(const QString& name) {
   }
   showing_ = nullptr;
   // The keys go to the window shown, also when showing it moved no focus into it.
-  if (formOf(QApplication::focusWidget()) != f) {
-    QWidget* target = f->focusWidget();
-    for (QWidget* w = f->nextInFocusChain(); !target && w && w != f; w = w->nextInFocusChain())
-      if (formOf(w) == f && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(f) && w->isEnabled())
-        target = w;
-    if (target) target->setFocus(Qt::ActiveWindowFocusReason);
-  }
+  if (formOf(QApplication::focusWidget()) != f) focusInto(f);
   onActivated(f);
   return f;
+}
+
+void FormRegistry::focusInto(Form* f) {
+  QWidget* target = f->focusWidget();
+  if (target && !(target->isEnabled() && target->isVisibleTo(f))) target = nullptr;
+  for (QWidget* w = f->nextInFocusChain(); !target && w && w != f; w = w->nextInFocusChain())
+    if (formOf(w) == f && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(f) && w->isEnabled())
+      target = w;
+  if (target) target->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void FormRegistry::handBack(Form* f) {
+  Form* owner = f->ownerForm();
+  if (!owner || owner->unloaded_ || unloadingAll_) return;
+  owner->setEnabled(true);
+  // Another window of the program has just been activated (the user chose it): it keeps that.
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != f->window()) return;
+  auto* sub = qobject_cast<QMdiSubWindow*>(owner->parentWidget());
+  if (sub && mdi_ && sub->mdiArea() == mdi_) {
+    mdi_->setActiveSubWindow(sub);
+    focusInto(owner);
+    // Closed by the user: the main window takes the activation now. Closed because another program
+    // took the activation: the owner is what the user finds on coming back.
+    if (active) mdi_->window()->activateWindow();
+  } else if (owner->isWindow() && owner->isVisible() && active) {
+    owner->raise();
+    owner->activateWindow();
+    focusInto(owner);
+  }
 }
 
 void FormRegistry::keepAbove(Form* f, QWidget* mainWindow) {
@@ -366,6 +396,7 @@ void FormRegistry::unload(const QString& name) {
 
 void FormRegistry::unloadAll() {
   // Every form is unloaded even when one's unload fails; the first failure is passed on after.
+  const QScopedValueRollback<bool> all(unloadingAll_, true);
   std::exception_ptr first;
   const auto names = forms_.keys();
   for (const auto& n : names) {
@@ -426,9 +457,10 @@ void FormRegistry::unloadDeactivated(Form* active, bool mainWindow, bool command
     bool editing = false;                     // the form's editor, which it opened and waits on
     for (Form* o = active ? active->ownerForm() : nullptr; o && !editing; o = o->ownerForm())
       editing = o == f;
-    // While an editor it opened is open, the form stays too, whatever window is active.
+    // While a window it opened and waits on (disabled till it closes) is open, the form stays too,
+    // whatever window is active.
     for (const auto& e : all)
-      if (e && e.data() != f && e->ownerForm() == f && e->isVisible()) editing = true;
+      if (e && e.data() != f && e->ownerForm() == f && e->isVisible() && !f->isEnabled()) editing = true;
     if (editing) continue;
     forms_.remove(f->objectName());
     f->unload();

@@ -39,8 +39,10 @@ class Form : public QWidget {
   // Closes and destroys the form (its subwindow too); the registry forgets it.
   void unload();
 
-  // The form that opened this one as its editor: activating this form does not count as the owner
-  // losing activation, so the owner stays loaded while its editor is in front.
+  // The form that opened this one as its own window (an editor, a picker, a chooser): activating
+  // this form does not count as the owner losing activation, so the owner stays loaded while it is
+  // in front. However this form closes, the owner is enabled again, and when this form held the
+  // activation the owner takes it back before this form goes, so no other window gets it.
   void setOwnerForm(Form* owner) { owner_ = owner; }
   Form* ownerForm() const { return owner_; }
 
@@ -118,6 +120,12 @@ class FormRegistry : public QObject {
   bool pressedOnMainWindow(QWidget* w) const;
   // Makes the top-level window f stay above the main window while it is shown.
   static void keepAbove(Form* f, QWidget* mainWindow);
+  // The keyboard to form f: the control it last had, else its first control that takes Tab.
+  static void focusInto(Form* f);
+  // The owned form f is about to go: its owner is enabled and, when f held the activation (or no
+  // window of the program holds it), made the window active again, so that the activation f
+  // leaves goes to nothing else.
+  void handBack(Form* f);
   // Drops f at once, so a form unloaded by its own button is not handed out again while it waits
   // for deletion.
   void forget(Form* f);
@@ -130,6 +138,8 @@ class FormRegistry : public QObject {
   // The form being shown: focus moves that Qt makes while it lays out the area (into a window
   // restored from maximized, say) are not the user activating another window.
   QPointer<Form> showing_;
+  // Every form is being unloaded: nothing is handed back.
+  bool unloadingAll_ = false;
 };
 
 // The form that holds widget w (w itself, or its nearest Form ancestor), or nullptr.

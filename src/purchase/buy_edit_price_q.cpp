@@ -57,7 +57,9 @@ void BuyEditPriceQ::enableOwners() {
   if (QWidget* w = mainWindow()) w->setEnabled(true);
 }
 
-void BuyEditPriceQ::Form_Unload() { enableOwners(); }
+void BuyEditPriceQ::Form_Unload() {
+  if (QWidget* w = mainWindow()) w->setEnabled(true);
+}
 
 void BuyEditPriceQ::cmdOk_Click() {
   BuyForm* f = owner();

@@ -414,6 +414,9 @@ void BuyForm::openLineEditor() {
   if (selectedLine() < 0) return;
   auto& reg = plat::FormRegistry::instance();
   reg.unload(QStringLiteral("BuyEditPriceQ"));
+  plat::Form* editor = reg.form(QStringLiteral("BuyEditPriceQ"));
+  if (!editor) return;
+  editor->setOwnerForm(this);
   // Disabled first, so the editor's activation does not close this window.
   setEnabled(false);
   if (!reg.show(QStringLiteral("BuyEditPriceQ"))) setEnabled(true);

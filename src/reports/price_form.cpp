@@ -57,11 +57,6 @@ void PriceForm::edit(const PriceForEdit& row) {
   txtPrice->selectAll();
 }
 
-// However the editor goes (Save, Cancel, its frame), the window that opened it is usable again.
-void PriceForm::Form_Unload() {
-  if (plat::Form* opener = ownerForm()) opener->setEnabled(true);
-}
-
 void PriceForm::cmdSave_Click() {
   const std::optional<double> price = parsePurchasePrice(txtPrice->text());
   // A barcode scanned into the box is a number too: it must never become every lot's cost.

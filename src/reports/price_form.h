@@ -18,7 +18,6 @@ class PriceForm : public plat::Form {
   explicit PriceForm(QWidget* parent = nullptr);
 
   void Form_Load() override;
-  void Form_Unload() override;
   bool isTopLevelWindow() const override { return true; }
   QRect designGeometry() const override { return {3500, 5000, 5295, 1125}; }
 

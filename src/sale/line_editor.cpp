@@ -127,7 +127,6 @@ QSize MEditPriceQ::minimumSizeHint() const {
 }
 
 void MEditPriceQ::Form_Unload() {
-  if (MainForm* f = saleScreen()) f->setEnabled(true);
   if (QWidget* w = mainWindow()) w->setEnabled(true);
   maximizeSaleScreen();
 }
@@ -177,8 +176,6 @@ void MEditPriceQ::cmdOK_Click() {
     return;
   }
   f->applyEdit(r, c.quantity, c.price);
-  f->setEnabled(true);
-  if (QWidget* w = mainWindow()) w->setEnabled(true);
   unload();
 }
 
@@ -187,9 +184,7 @@ void MEditPriceQ::cmdRemove_Click() {
   if (f && currentLine() >= 0) {
     f->cmdCancel_Click();
     f->DisplayDel();
-    f->setEnabled(true);
   }
-  if (QWidget* w = mainWindow()) w->setEnabled(true);
   unload();
 }
 

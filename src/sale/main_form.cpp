@@ -561,6 +561,7 @@ void MainForm::ListPName_KeyPress(int& keyAscii) {
 void MainForm::openPicker() {
   auto& reg = plat::FormRegistry::instance();
   if (!reg.has(QStringLiteral("SellForm"))) return;
+  if (plat::Form* picker = reg.form(QStringLiteral("SellForm"))) picker->setOwnerForm(this);
   reg.show(QStringLiteral("SellForm"));
   setEnabled(false);
 }
@@ -579,6 +580,7 @@ void MainForm::FGrid_Click() {
     plat::Form* editor = reg.form(QStringLiteral("MEditPriceQ"));
     if (!editor) return;
     editor->setWindowTitle(lines_.at(row).name);
+    editor->setOwnerForm(this);
     reg.show(QStringLiteral("MEditPriceQ"));
     setEnabled(false);
   });

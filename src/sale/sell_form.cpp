@@ -183,10 +183,6 @@ void SellForm::Form_Load() {
   PButton(strip_.slot(0).code);
 }
 
-void SellForm::Form_Unload() {
-  if (MainForm* f = saleScreen()) f->setEnabled(true);
-}
-
 void SellForm::showStrip() {
   for (int i = 0; i < CategoryStrip::kShown; ++i) {
     const PickItem c = strip_.slot(i);

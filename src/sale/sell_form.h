@@ -20,7 +20,6 @@ class SellForm : public plat::Form {
   explicit SellForm(QWidget* parent = nullptr);
 
   void Form_Load() override;
-  void Form_Unload() override;
   bool isTopLevelWindow() const override { return true; }
   QRect designGeometry() const override { return {0, 0, 14850, 10000}; }
 

@@ -450,7 +450,7 @@ void OptionF::cmdBrowse_Click() {
     chooser = reg.form(QStringLiteral("BrowseData"));
     if (!chooser) return;
     // Owned by this window, so that activating it does not count as leaving this window.
-    chooser->setParent(this, Qt::Window);
+    chooser->setOwnerForm(this);
   }
   reg.show(QStringLiteral("BrowseData"));
 }
