@@ -243,16 +243,30 @@ TEST_F(AdminTest, RestoreBringsBackTheBackupAndKeepsTheReplacedData) {
   EXPECT_EQ(readFile(defaultDb), defaultBytes);
 }
 
-TEST_F(AdminTest, AReopenThatFailsIsToldWithTheDatabasesDescription) {
-  QPointer<shell::LoadData> w = show<shell::LoadData>("LoadData");
-  ASSERT_TRUE(w);
+// The reopen as the backup or restore window unloads, on a database gone since, says why in the
+// user's language.
+TEST_F(AdminTest, AReopenThatFailsIsToldInTheUsersLanguage) {
   const QString gone = testenv::tempDir() + "/gone.db";
-  shell::settings().DbPath = shell::SettingValue::ofText(gone);
-  w->cmdCancel_Click();
-  EXPECT_FALSE(Conn().isOpen());
-  EXPECT_TRUE(dialogs.lastMessage().startsWith("The database cannot be opened: "))
-      << dialogs.lastMessage().toStdString();
-  EXPECT_TRUE(dialogs.lastMessage().contains(gone));
+  const QString db = dbPath();
+  for (const bool thai : {false, true}) {
+    for (const char* name : {"LoadData", "BackupData"}) {
+      SCOPED_TRACE(std::string(name) + (thai ? " in Thai" : ""));
+      setThai(thai);
+      shell::settings().DbPath = shell::SettingValue::ofText(db);
+      QString error;
+      ASSERT_TRUE(Conn().tryOpen(db, &error)) << error.toStdString();
+      QPointer<plat::Form> w = plat::FormRegistry::instance().show(QString::fromLatin1(name));
+      ASSERT_TRUE(w);
+      shell::settings().DbPath = shell::SettingValue::ofText(gone);
+      dialogs.clear();
+      w->unload();
+      EXPECT_FALSE(Conn().isOpen());
+      EXPECT_EQ(dialogs.texts(),
+                QStringList{thai ? "เปิดฐานข้อมูลไม่ได้: ไม่พบแฟ้ม '" + gone + "'"
+                                 : "The database cannot be opened: Could not find file '" + gone + "'."});
+    }
+  }
+  shell::settings().DbPath = shell::SettingValue::ofText(db);
 }
 
 TEST_F(AdminTest, RestoreRefusesWhatIsNoBackupAndChangesNothing) {
