@@ -272,8 +272,8 @@ bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
   // process killed in between left it (empty).
   const int fd = ::open(to.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  struct stat mine {
-  }, there{};
+  struct stat mine {};
+  struct stat there {};
   if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &mine) != 0 || ::lstat(to.constData(), &there) != 0 ||
       mine.st_dev != there.st_dev || mine.st_ino != there.st_ino) {
     // A sweep took it before it was locked: the name is to be taken again.
@@ -508,7 +508,9 @@ namespace {
 // the link's folder resolved by the system before the link's text is joined to it, so that a ".."
 // after a linked folder leaves that folder's real parent. A link may name a file not there yet;
 // a folder that is not there leaves the path as written, for the write to fail with its reason.
-QString throughLinks(const QString& path) {
+// *loop tells that the links never ended.
+QString throughLinks(const QString& path, bool* loop) {
+  *loop = false;
   QByteArray p = QFile::encodeName(path);
   if (!p.startsWith('/')) p = QFile::encodeName(QDir::currentPath()) + '/' + p;
   for (int hops = 0; hops < 40; ++hops) {
@@ -528,13 +530,14 @@ QString throughLinks(const QString& path) {
     to.truncate(static_cast<int>(n));
     p = to.startsWith('/') ? to : folder + '/' + to;
   }
-  fail(FileReason(Kind::CannotWrite, path, ELOOP));
+  *loop = true;
+  return QFile::decodeName(p);
 }
 
 // A file as the system knows it: by device and inode where it exists, else by the path the
 // system would reach it by.
 struct FileId {
-  explicit FileId(const QString& path) : path(throughLinks(path)) {
+  explicit FileId(const QString& path) : path(throughLinks(path, &loop)) {
     struct stat st {};
     exists = ::stat(QFile::encodeName(this->path).constData(), &st) == 0;
     if (exists) {
@@ -546,6 +549,7 @@ struct FileId {
     if (exists != o.exists) return false;
     return exists ? dev == o.dev && ino == o.ino : path == o.path;
   }
+  bool loop = false;  // links that never end: the system reaches no file by them
   QString path;
   bool exists = false;
   dev_t dev = 0;
@@ -567,6 +571,7 @@ void backupDatabase(const QString& dbPath, const QString& target, const WhileWai
   // A link is written through: the copy goes to the file the system reaches by it, beside that
   // file. That file, not the name typed, must be none the program lives on.
   const FileId file(target);
+  if (file.loop) fail(FileReason(Kind::CannotWrite, target, ELOOP));
   const FileId db(dbPath);
   if (file == db) fail(FileReason(Kind::InUse, file.path));
   // SQLite keeps the journal beside the file it opened, the database's own or its link's.

@@ -300,6 +300,19 @@ TEST(BackupDatabase, TheDatabaseItsJournalAndTheSettingsAreRefusedHoweverNamed) 
       EXPECT_EQ(e.text(), "'" + c.named + "' " + c.says);
     }
   }
+  // Links that lead back to themselves reach no file: refused as the system refuses them, and
+  // both stay links.
+  ASSERT_TRUE(QFile::link(shop + "/loop2.bak", shop + "/loop1.bak"));
+  ASSERT_TRUE(QFile::link(shop + "/loop1.bak", shop + "/loop2.bak"));
+  EXPECT_FALSE(data::sameFile(db, shop + "/loop1.bak"));
+  try {
+    data::backupDatabase(db, shop + "/loop1.bak");
+    ADD_FAILURE() << "no failure";
+  } catch (const data::FileError& e) {
+    EXPECT_EQ(e.reason().sysErr, ELOOP);
+  }
+  EXPECT_TRUE(QFileInfo(shop + "/loop1.bak").isSymLink());
+  EXPECT_TRUE(QFileInfo(shop + "/loop2.bak").isSymLink());
   EXPECT_EQ(readBytes(settings), QByteArray("the shop's settings"));
   EXPECT_FALSE(QFile::exists(settingsCopy));
   EXPECT_FALSE(QFile::exists(db + "-journal"));
