@@ -1,6 +1,8 @@
 #include "data/db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QAtomicInt>
 #include <QFile>
@@ -9,7 +11,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cerrno>
 
+#include "data/file_reason.h"
 #include "platform/qt_texts.h"
 
 namespace data {
@@ -199,37 +203,53 @@ QSqlDatabase Db::handle() const { return QSqlDatabase::database(name_, false); }
 bool Db::isOpen() const { return QSqlDatabase::contains(name_) && handle().isOpen(); }
 
 void Db::open(const QString& path) {
+  using Kind = FileReason::Kind;
   close();
   const QFileInfo fi(path);
-  if (!fi.exists() || !fi.isFile()) throw DbError(QStringLiteral("Could not find file '%1'.").arg(path));
-  if (tooLongForDatabase(path))
-    throw DbError(QStringLiteral("The path '%1' is too long to open a database by.").arg(path));
+  if (!fi.exists()) throw FileError(FileReason(Kind::Missing, path));
+  if (fi.isDir()) throw FileError(FileReason(Kind::Folder, path));
+  if (!fi.isFile()) throw FileError(FileReason(Kind::NotAFile, path));
+  if (tooLongForDatabase(path)) throw FileError(FileReason(Kind::TooLong, path));
   {
     // The SQLite header, so a text file is refused before the driver touches it.
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-      throw DbError(QStringLiteral("Could not open file '%1': %2").arg(path, f.errorString()));
-    if (f.read(16) != QByteArray("SQLite format 3\0", 16))
-      throw DbError(QStringLiteral("'%1' is not a database of this program.").arg(path));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FileError(FileReason(Kind::Unreadable, path, errno));
+    char buf[16];
+    ssize_t n;
+    do n = ::read(fd, buf, sizeof buf);
+    while (n < 0 && errno == EINTR);
+    const int err = errno;
+    ::close(fd);
+    if (n < 0) throw FileError(FileReason(Kind::Unreadable, path, err));
+    const QByteArray head(buf, static_cast<int>(n));
+    if (head.isEmpty()) throw FileError(FileReason(Kind::Empty, path));
+    if (head != QByteArray("SQLite format 3\0", 16)) throw FileError(FileReason(Kind::NotSqlite, path));
   }
   QSqlDatabase db = QSqlDatabase::contains(name_)
                         ? QSqlDatabase::database(name_, false)
                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
   db.setDatabaseName(path);
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
-  if (!db.open()) throw DbError(db.lastError().text());
+  if (!db.open()) throw FileError(FileReason(Kind::Unreadable, path, 0, db.lastError().text()));
   try {
     QStringList have;
     QSqlQuery q = run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {});
     while (q.next()) have << q.value(0).toString().toLower();
     for (const QString& t : requiredTables())
-      if (!have.contains(t.toLower()))
-        throw DbError(
-            QStringLiteral("'%1' is not a database of this program (table %2 is missing).").arg(path, t));
+      if (!have.contains(t.toLower())) {
+        FileReason r(Kind::NoTable, path);
+        r.table = t;
+        throw FileError(r);
+      }
     run(db, QStringLiteral("PRAGMA foreign_keys = OFF"), {});
-  } catch (...) {
+  } catch (const FileError&) {
     close();
     throw;
+  } catch (const DbError& e) {
+    close();
+    // A busy wait that ran out is told as every statement tells it; another failure names the file.
+    if (e.busy()) throw;
+    throw FileError(FileReason(Kind::Unreadable, path, 0, e.text()));
   }
   path_ = path;
 }
@@ -239,7 +259,7 @@ bool Db::tryOpen(const QString& path, QString* error) {
     open(path);
     return true;
   } catch (const DbError& e) {
-    if (error) *error = e.text();
+    if (error) *error = tell(e, plat::programLanguage());
     return false;
   }
 }

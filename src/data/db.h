@@ -112,8 +112,10 @@ class Db {
   Db& operator=(const Db&) = delete;
 
   // Opens an existing database file of this program. Fails (and creates nothing) for a missing
-  // file, a file that is not SQLite, and one that lacks the program's tables.
+  // file, a file that is not SQLite, and one that lacks the program's tables: a FileError with the
+  // reason, or a DbError with busy() when another connection kept the file past the busy wait.
   void open(const QString& path);
+  // open(), false on failure with *error the reason in the language the program speaks.
   bool tryOpen(const QString& path, QString* error);
   void close();
   bool isOpen() const;

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qt_texts.h"
 #include "template_schema.h"
 
 namespace data {
@@ -35,80 +36,12 @@ const QByteArray kHeader("SQLite format 3\0", 16);
 using Kind = FileReason::Kind;
 using plat::ui::Lang;
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 bool busyCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
-
-// Every reason in both languages: %1 is the path, %2 the table, %3 the column. The system's or
-// SQLite's reason follows after ": " where there is one.
-struct ReasonText {
-  Kind kind;
-  const char* english;
-  const char* thai;
-};
-// clang-format off
-const ReasonText kReasons[] = {
-  {Kind::Missing, "Could not find file '%1'.", "ไม่พบแฟ้ม '%1'"},
-  {Kind::Folder, "'%1' is a folder, not a file.", "'%1' เป็นโฟลเดอร์ ไม่ใช่แฟ้ม"},
-  {Kind::NotAFile, "'%1' exists but is not a file (it is a device or a pipe).",
-   "'%1' มีอยู่ แต่ไม่ใช่แฟ้มข้อมูล (เป็นอุปกรณ์หรือท่อส่งข้อมูล)"},
-  {Kind::Unreadable, "Could not open file '%1'", "เปิดแฟ้ม '%1' ไม่ได้"},
-  {Kind::Empty, "'%1' is empty.", "แฟ้ม '%1' ว่างเปล่า ไม่มีข้อมูลอยู่เลย"},
-  {Kind::NotSqlite, "'%1' is not a database file.", "'%1' ไม่ใช่แฟ้มฐานข้อมูล"},
-  {Kind::NoTable, "'%1' is not a database of this program (table %2 is missing).",
-   "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ไม่มีตาราง %2)"},
-  {Kind::NoColumn, "'%1' is not a database of this program (table %2 has no column %3).",
-   "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ตาราง %2 ไม่มีช่องข้อมูล %3)"},
-  {Kind::Damaged, "'%1' is damaged", "แฟ้ม '%1' เสียหาย อ่านข้อมูลได้ไม่ครบ"},
-  {Kind::WalMode,
-   "'%1' is kept in WAL mode, with part of its data in files beside it; make the backup copy with "
-   "this program's backup instead.",
-   "'%1' เก็บข้อมูลบางส่วนไว้ในแฟ้มอื่นข้างกัน โปรดทำสำเนาด้วยการเก็บข้อมูลสำรองของโปรแกรมนี้แทน"},
-  {Kind::InUse, "'%1' is the database in use.", "'%1' คือฐานข้อมูลที่กำลังใช้อยู่"},
-  {Kind::JournalUnplayed, "The journal beside '%1' could not be played back",
-   "นำบันทึกการเปลี่ยนแปลงที่อยู่ข้างแฟ้ม '%1' กลับมาใช้ไม่ได้"},
-  {Kind::CannotRead, "Could not read '%1'", "อ่านแฟ้ม '%1' ไม่ได้"},
-  {Kind::CannotWrite, "Could not write '%1'", "เขียนแฟ้ม '%1' ไม่ได้"},
-  {Kind::NoFileName, "No file name was given.", "ไม่ได้ระบุชื่อแฟ้ม"},
-};
-
-// The system's reasons a user meets here, in Thai; in English they are the system's own words.
-const struct {
-  int err;
-  const char* thai;
-} kSystemReasons[] = {
-  {ENOENT, "ไม่มีแฟ้มหรือโฟลเดอร์นี้"},
-  {EACCES, "ไม่มีสิทธิ์เข้าถึง"},
-  {EPERM, "ไม่ได้รับอนุญาตให้ทำเช่นนี้"},
-  {EROFS, "ดิสก์นี้อ่านได้อย่างเดียว เขียนไม่ได้"},
-  {ENOSPC, "ดิสก์เต็ม"},
-  {EDQUOT, "ใช้พื้นที่ดิสก์เกินส่วนที่ได้รับ"},
-  {EFBIG, "แฟ้มใหญ่เกินไป"},
-  {EISDIR, "เป็นโฟลเดอร์"},
-  {ENOTDIR, "ส่วนหนึ่งของตำแหน่งไม่ใช่โฟลเดอร์"},
-  {ENAMETOOLONG, "ชื่อแฟ้มยาวเกินไป"},
-  {ELOOP, "ลิงก์ซ้อนกันมากเกินไป"},
-  {EIO, "อ่านหรือเขียนดิสก์ไม่สำเร็จ"},
-  {ENXIO, "ไม่พบอุปกรณ์"},
-  {ENODEV, "ไม่พบอุปกรณ์"},
-};
-// clang-format on
-
-QString systemReason(int err, Lang lang) {
-  if (lang == Lang::Thai) {
-    for (const auto& r : kSystemReasons)
-      if (r.err == err) return QString::fromUtf8(r.thai);
-    return QStringLiteral("ระบบแจ้งข้อผิดพลาดหมายเลข %1").arg(err);
-  }
-  return QString::fromLocal8Bit(std::strerror(err));
-}
 
 [[noreturn]] void fail(FileReason r) { throw FileError(std::move(r)); }
 
-DbError busyError(const QString& dbPath) {
-  return DbError(QStringLiteral("The database '%1' is busy: another copy of the program is writing to it.")
-                     .arg(shown(dbPath)),
-                 true);
-}
+// Another copy of the program kept the database past the wait: told as every statement tells it.
+DbError busyError() { return DbError(busyText(plat::programLanguage()), true); }
 
 // One wait for other copies of the program shared by every lock a backup or restore takes: it
 // ends kBusyWaitMs after it began, however many locks it waited at.
@@ -299,9 +232,9 @@ void copyInto(const QString& from, int fd, const QString& shownTarget) {
   if (error) fail(*error);
 }
 
-// Copies the database of from into scratch, a new file of its own. target and dbPath name the
-// copy and the database in the reasons.
-void copyToScratch(sqlite3* from, const Scratch& scratch, const QString& target, const QString& dbPath) {
+// Copies the database of from into scratch, a new file of its own. target names the copy in the
+// reasons.
+void copyToScratch(sqlite3* from, const Scratch& scratch, const QString& target) {
   QString words;
   Handle dst(scratch.path(), SQLITE_OPEN_READWRITE);
   // No journal, and one sync once the copy is whole.
@@ -314,7 +247,7 @@ void copyToScratch(sqlite3* from, const Scratch& scratch, const QString& target,
     } else {
       const int rc = sqlite3_backup_step(b, -1);
       sqlite3_backup_finish(b);
-      if (busyCode(rc)) throw busyError(dbPath);
+      if (busyCode(rc)) throw busyError();
       if (rc != SQLITE_DONE) fail(writeFailure(target, dst.get(), rc));
     }
   }
@@ -335,15 +268,25 @@ bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
   if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without it: a new file made only where nothing is holds the name, and only that
-  // file of our own is replaced.
-  const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // file of our own is replaced. It stays locked until then, so that a sweep takes it only when a
+  // process killed in between left it (empty).
+  const int fd = ::open(to.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  ::close(fd);
-  if (::rename(from.constData(), to.constData()) == 0) return true;
+  struct stat mine {};
+  struct stat there {};
+  if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &mine) != 0 || ::lstat(to.constData(), &there) != 0 ||
+      mine.st_dev != there.st_dev || mine.st_ino != there.st_ino) {
+    // A sweep took it before it was locked: the name is to be taken again.
+    ::close(fd);
+    errno = EEXIST;
+    return false;
+  }
+  const bool moved = ::rename(from.constData(), to.constData()) == 0;
   const int err = errno;
-  ::unlink(to.constData());
+  if (!moved) ::unlink(to.constData());
+  ::close(fd);
   errno = err;
-  return false;
+  return moved;
 }
 
 // <folder>/<name>-before-restore-<yyyyMMdd-HHmmss>.bak, and from n = 2 on ...-<n>.bak.
@@ -352,6 +295,12 @@ QString keptName(const QString& dbPath, const QDateTime& when, int n) {
   const QString stem = fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() +
                        QStringLiteral("-before-restore-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
   return n < 2 ? stem + QStringLiteral(".bak") : stem + QStringLiteral("-%1.bak").arg(n);
+}
+
+// The names keptName gives beside dbPath.
+QRegularExpression keptNames(const QString& dbPath) {
+  return QRegularExpression(QStringLiteral("^%1-before-restore-[0-9]{8}-[0-9]{6}(-[0-9]+)?\\.bak$")
+                                .arg(QRegularExpression::escape(QFileInfo(dbPath).completeBaseName())));
 }
 
 // Syncs scratch and puts it in place under the first kept copy's name not taken, never replacing a
@@ -372,9 +321,9 @@ QString putKeptCopy(Scratch& scratch, const QString& dbPath, const QDateTime& wh
   fail(FileReason(Kind::CannotWrite, keptName(dbPath, when, 1), EEXIST));
 }
 
-void writeCopy(sqlite3* from, const QString& target, const QString& like, const QString& dbPath) {
+void writeCopy(sqlite3* from, const QString& target, const QString& like) {
   Scratch tmp(target, like);
-  copyToScratch(from, tmp, target, dbPath);
+  copyToScratch(from, tmp, target);
   putInPlace(tmp, target);
 }
 
@@ -553,81 +502,111 @@ DbFileCheck checkDatabaseToOpen(const QString& path) {
   return check.ok() ? inspect(path, path, false) : check;
 }
 
-QString tell(const FileReason& r, Lang lang) {
-  for (const ReasonText& t : kReasons) {
-    if (t.kind != r.kind) continue;
-    const QString form = QString::fromUtf8(lang == Lang::Thai ? t.thai : t.english);
-    // One pass, so that a "%2" in a path stays as it is.
-    const QString args[] = {shown(r.path), r.table, r.column};
-    QString text;
-    for (qsizetype i = 0; i < form.size(); ++i) {
-      const int n = i + 1 < form.size() ? form[i + 1].digitValue() : -1;
-      if (form[i] == QLatin1Char('%') && n >= 1 && n <= 3) {
-        text += args[n - 1];
-        ++i;
-      } else {
-        text += form[i];
-      }
-    }
-    if (r.sysErr != 0)
-      text += QStringLiteral(": ") + systemReason(r.sysErr, lang);
-    else if (!r.words.isEmpty() && lang == Lang::English)
-      text += QStringLiteral(": ") + r.words;
-    return text;
-  }
-  return shown(r.path);
-}
-
-QString tell(const DbError& e, Lang lang) {
-  if (const auto* f = dynamic_cast<const FileError*>(&e)) return tell(f->reason(), lang);
-  return e.text();
-}
-
-bool sameFile(const QString& a, const QString& b) {
-  auto real = [](const QString& p) {
-    const QFileInfo fi(p);
-    const QString c = fi.canonicalFilePath();
-    return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
-  };
-  return real(a) == real(b);
-}
-
 namespace {
 
-// The file a path names once every symbolic link at its end is followed (a link may name a file
-// that does not exist yet); the path itself when it is no link.
-QString throughLinks(const QString& path) {
-  QString p = QFileInfo(path).absoluteFilePath();
+// The file the system reaches by path: each link at its end followed as the system follows it,
+// the link's folder resolved by the system before the link's text is joined to it, so that a ".."
+// after a linked folder leaves that folder's real parent. A link may name a file not there yet;
+// a folder that is not there leaves the path as written, for the write to fail with its reason.
+// *loop tells that the links never ended.
+QString throughLinks(const QString& path, bool* loop) {
+  *loop = false;
+  QByteArray p = QFile::encodeName(path);
+  if (!p.startsWith('/')) p = QFile::encodeName(QDir::currentPath()) + '/' + p;
   for (int hops = 0; hops < 40; ++hops) {
-    const QByteArray name = QFile::encodeName(p);
+    const qsizetype slash = p.lastIndexOf('/');
+    const QByteArray base = p.mid(slash + 1);
+    char real[PATH_MAX];
+    if (base.isEmpty() || base == "." || base == "..")
+      return QFile::decodeName(::realpath(p.constData(), real) ? QByteArray(real) : p);
+    if (!::realpath(slash == 0 ? "/" : p.left(slash).constData(), real)) return QFile::decodeName(p);
+    const QByteArray folder(real);
+    const QByteArray file = (folder == "/" ? QByteArray() : folder) + '/' + base;
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    if (::lstat(file.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return QFile::decodeName(file);
     QByteArray to(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(name.constData(), to.data(), static_cast<size_t>(to.size()));
-    if (n <= 0 || n >= to.size()) return p;
+    const ssize_t n = ::readlink(file.constData(), to.data(), static_cast<size_t>(to.size()));
+    if (n <= 0 || n >= to.size()) return QFile::decodeName(file);
     to.truncate(static_cast<int>(n));
-    p = QDir::cleanPath(QFileInfo(p).absoluteDir().absoluteFilePath(QFile::decodeName(to)));
+    p = to.startsWith('/') ? to : folder + '/' + to;
   }
-  fail(FileReason(Kind::CannotWrite, path, ELOOP));
+  *loop = true;
+  return QFile::decodeName(p);
 }
+
+// A file as the system knows it: by device and inode where it exists, else by the path the
+// system would reach it by.
+struct FileId {
+  explicit FileId(const QString& path) : path(throughLinks(path, &loop)) {
+    struct stat st {};
+    exists = ::stat(QFile::encodeName(this->path).constData(), &st) == 0;
+    if (exists) {
+      dev = st.st_dev;
+      ino = st.st_ino;
+    }
+  }
+  bool operator==(const FileId& o) const {
+    if (exists != o.exists) return false;
+    return exists ? dev == o.dev && ino == o.ino : path == o.path;
+  }
+  bool loop = false;  // links that never end: the system reaches no file by them
+  QString path;
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
 
 }  // namespace
 
-void backupDatabase(const QString& dbPath, const QString& target, const WhileWaiting& waiting) {
+bool sameFile(const QString& a, const QString& b) {
+  if (a.trimmed().isEmpty() || b.trimmed().isEmpty()) return false;
+  return FileId(a) == FileId(b);
+}
+
+void backupDatabase(const QString& dbPath, const QString& target, const WhileWaiting& waiting,
+                    const QStringList& settingsFiles) {
   SharedWait wait(waiting);
   if (target.trimmed().isEmpty()) fail(FileReason(Kind::NoFileName, {}));
   if (!QFileInfo(dbPath).isFile()) fail(FileReason(Kind::Missing, dbPath));
-  if (sameFile(dbPath, target)) fail(FileReason(Kind::InUse, target));
-  // A link is written through: the copy goes where the link points, beside that file.
-  const QString file = throughLinks(target);
-  if (const Kind kind = standing(file); kind == Kind::Folder || kind == Kind::NotAFile)
-    fail(FileReason(kind, file));
-  if (QFileInfo(file).absoluteDir().exists()) sweepStale(file);
+  // A link is written through: the copy goes to the file the system reaches by it, beside that
+  // file. That file, not the name typed, must be none the program lives on.
+  const FileId file(target);
+  if (file.loop) fail(FileReason(Kind::CannotWrite, target, ELOOP));
+  const FileId db(dbPath);
+  if (file == db) fail(FileReason(Kind::InUse, file.path));
+  // SQLite keeps the journal beside the file it opened, the database's own or its link's.
+  for (const QString& journal : {db.path + QStringLiteral("-journal"), dbPath + QStringLiteral("-journal")})
+    if (file == FileId(journal)) fail(FileReason(Kind::InUseJournal, file.path));
+  for (const QString& s : settingsFiles)
+    if (file == FileId(s)) fail(FileReason(Kind::Settings, file.path));
+  if (const Kind kind = standing(file.path); kind == Kind::Folder || kind == Kind::NotAFile)
+    fail(FileReason(kind, file.path));
+  if (QFileInfo(file.path).absoluteDir().exists()) sweepStale(file.path);
   // Opened for writing (never created) so that a journal left by a crash is rolled back first.
   Handle src(dbPath, SQLITE_OPEN_READWRITE);
   if (!src.opened()) fail(FileReason(Kind::Unreadable, dbPath, 0, src.error()));
   src.share(&wait);
-  writeCopy(src.get(), file, QFileInfo::exists(file) ? file : dbPath, dbPath);
+  writeCopy(src.get(), file.path, file.exists ? file.path : dbPath);
+}
+
+void sweepEmptyKeptCopies(const QString& dbPath) {
+  if (dbPath.trimmed().isEmpty()) return;
+  const QRegularExpression re = keptNames(dbPath);
+  const QDir dir = QFileInfo(dbPath).absoluteDir();
+  for (const QString& name : dir.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+    if (!re.match(name).hasMatch()) continue;
+    const QByteArray path = QFile::encodeName(dir.filePath(name));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Empty, unheld, and still the file under that name: a restore that is running holds its own.
+    struct stat st {
+    }, there{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &there) == 0 &&
+        there.st_dev == st.st_dev && there.st_ino == st.st_ino)
+      ::unlink(path.constData());
+    ::close(fd);
+  }
 }
 
 QString keptCopyPath(const QString& dbPath, const QDateTime& when) {
@@ -643,6 +622,7 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   SharedWait wait(waiting);
   if (sameFile(dbPath, source)) fail(FileReason(Kind::InUse, source));
   sweepStale(dbPath);
+  sweepEmptyKeptCopies(dbPath);
   // A journal beside the source is played back on a copy: the chosen file stays as it is.
   std::unique_ptr<Scratch> rolled;
   const DbFileCheck check = checkSource(
@@ -654,7 +634,7 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   src.share(&wait);
 
   if (!QFileInfo::exists(dbPath)) {
-    writeCopy(src.get(), dbPath, source, source);
+    writeCopy(src.get(), dbPath, source);
     return {};
   }
   Handle dst(dbPath, SQLITE_OPEN_READWRITE);
@@ -662,7 +642,7 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   QString error;
   // The first read plays back a journal that a crashed writer left, before anything is kept.
   if (!dst.opened() || !dst.exec("SELECT count(*) FROM sqlite_master", &error)) {
-    if (busyCode(dst.code())) throw busyError(dbPath);
+    if (busyCode(dst.code())) throw busyError();
     fail(FileReason(Kind::Unreadable, dbPath, 0, dst.opened() ? error : dst.error()));
   }
   // The restore takes the database's lock first and keeps its committed bytes under that lock,
@@ -674,7 +654,7 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   int rc = sqlite3_backup_step(b, 0);
   if (rc != SQLITE_OK && rc != SQLITE_DONE) {
     sqlite3_backup_finish(b);
-    if (busyCode(rc)) throw busyError(dbPath);
+    if (busyCode(rc)) throw busyError();
     fail(writeFailure(dbPath, dst.get(), rc));
   }
   // The kept copy's name is chosen only now, under the lock, and never replaces a file: another
@@ -692,7 +672,7 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   if (rc != SQLITE_DONE) {
     // The database rolled back to what the kept copy holds: the copy goes again.
     QFile::remove(kept);
-    if (busyCode(rc)) throw busyError(dbPath);
+    if (busyCode(rc)) throw busyError();
     fail(writeFailure(dbPath, dst.get(), rc));
   }
   return kept;

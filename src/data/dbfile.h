@@ -4,56 +4,14 @@
 // online backup, beside any other copy of the program that has the database open.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "data/db.h"
+#include "data/file_reason.h"
 #include "platform/ui_lang.h"
 
 namespace data {
-
-// Why a file could not be read, written or used, with what the reason names. tell() gives it in
-// either language from one table; the English text is also the DbError's text.
-struct FileReason {
-  enum class Kind {
-    None,
-    Missing,          // no such file
-    Folder,           // a folder where a file was meant
-    NotAFile,         // a device, a pipe or the like
-    Unreadable,       // the file cannot be opened
-    Empty,            // a file of no bytes
-    NotSqlite,        // bytes without the SQLite header
-    NoTable,          // an SQLite file without one of this program's tables
-    NoColumn,         // one of this program's tables without one of its columns
-    Damaged,          // a read fails or the quick check finds faults
-    WalMode,          // kept in WAL mode, part of its data in files beside it
-    InUse,            // the database in use, where another file was meant
-    JournalUnplayed,  // the journal beside the file could not be played back
-    CannotRead,
-    CannotWrite,
-    NoFileName,
-  };
-  explicit FileReason(Kind k = Kind::None, QString p = {}, int err = 0, QString w = {})
-      : kind(k), path(std::move(p)), sysErr(err), words(std::move(w)) {}
-  Kind kind;
-  QString path;           // the file or folder the reason names
-  QString table, column;  // NoTable, NoColumn
-  int sysErr;             // the system's error number, when the system gave the reason
-  QString words;          // SQLite's own description, told in English only
-};
-QString tell(const FileReason& reason, plat::ui::Lang lang);
-
-// A failure of a backup, a restore or a check of a file, with its reason.
-class FileError : public DbError {
- public:
-  explicit FileError(FileReason reason)
-      : DbError(tell(reason, plat::ui::Lang::English)), reason_(std::move(reason)) {}
-  const FileReason& reason() const { return reason_; }
-
- private:
-  FileReason reason_;
-};
-// The reason of e in lang: a FileError's from the table, another DbError's text as it is.
-QString tell(const DbError& e, plat::ui::Lang lang);
 
 // Why a file cannot stand in for the database; None when it can.
 enum class DbFileFault {
@@ -87,7 +45,8 @@ DbFileCheck checkDatabaseFile(const QString& path);
 // every table of this program. Changes nothing.
 DbFileCheck checkDatabaseToOpen(const QString& path);
 
-// The same file, by its real path when it exists (links followed), else its absolute path.
+// The same file as the system reaches it, links followed as the system follows them: by device
+// and inode where both exist, else by the folder the system resolves and the name.
 bool sameFile(const QString& a, const QString& b);
 
 // While a backup or restore waits for another copy of the program, it calls this again and again
@@ -98,14 +57,22 @@ using WhileWaiting = std::function<void()>;
 // target (<target>.~pos-temp-XXXXXX), synced and then renamed over it: a failure leaves an older
 // target whole and no temporary file behind, and the program's temporaries a crash left beside
 // target are removed first. A target that is a symbolic link is written through: the copy goes
-// to the file the link names, and the link stays. Waits for other copies of the program as the
-// shared connection does. Throws FileError with the reason, or DbError with busy() when the wait
-// ran out; refuses the database itself, a folder, a device or a pipe as target.
-void backupDatabase(const QString& dbPath, const QString& target, const WhileWaiting& waiting = {});
+// to the file the system reaches by the link, and the link stays. Waits for other copies of the
+// program as the shared connection does. Throws FileError with the reason, or DbError with busy()
+// when the wait ran out; refuses as target (the file reached, not the name typed) the database
+// itself, its journal, any of settingsFiles, a folder, a device or a pipe.
+void backupDatabase(const QString& dbPath, const QString& target, const WhileWaiting& waiting = {},
+                    const QStringList& settingsFiles = {});
 
 // Where restoreDatabase would now keep the file it replaces: the first name not taken of
 // <folder>/<name>-before-restore-<yyyyMMdd-HHmmss>.bak, then ...-2.bak, -3.bak and on.
 QString keptCopyPath(const QString& dbPath, const QDateTime& when);
+
+// Removes what a restore killed between taking its kept copy's name and putting the copy there
+// left beside dbPath (only where the system has no rename that refuses to replace a file): an
+// empty file under a kept copy's name that no running restore holds. A kept copy is never empty,
+// and no other name is touched. restoreDatabase sweeps so first.
+void sweepEmptyKeptCopies(const QString& dbPath);
 
 // Puts the content of source into the database at dbPath through SQLite's online backup, in one
 // journaled transaction, so another copy of the program that has the database open reads the

@@ -12,10 +12,6 @@ void closeSharedConn();
 // description, and the connection stays closed.
 void reopenSharedConn();
 
-// The message for a backup or restore that another copy of the program kept from the database
-// past the busy wait, in the user's language.
-QString databaseBusyText(const QString& dbPath);
-
 // While it lives: the busy cursor over the program. repaint() lets the windows repaint (and timers
 // run) while a backup or restore waits for another copy of the program, taking no key or click.
 class WaitingCursor {

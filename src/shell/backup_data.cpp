@@ -67,10 +67,11 @@ void BackupData::cmdOk_Click() {
   try {
     const QScopedValueRollback<bool> busy(copying_, true);
     const WaitingCursor cursor;
-    data::backupDatabase(db, target, &WaitingCursor::repaint);
+    // The settings are never a backup's to write, whatever name reaches them.
+    data::backupDatabase(db, target, &WaitingCursor::repaint, {settingsPath(), settingsCopyPath()});
   } catch (const data::DbError& e) {
     plat::dialogs().message(
-        e.busy() ? databaseBusyText(settings().DbPath.toText())
+        e.busy() ? data::busyText(lang())
                  : L(QStringLiteral("เก็บข้อมูลสำรองไม่ได้: "), QStringLiteral("The backup was not made: ")) +
                        data::tell(e, lang()));
     return;

@@ -119,6 +119,8 @@ LoadData::LoadData() {
 }
 
 void LoadData::Form_Load() {
+  // A restore killed part-way may have left an empty kept copy: it is not listed as a backup.
+  data::sweepEmptyKeptCopies(settings().DbPath.toText());
   Combo1->setItemText(0, L(QStringLiteral("แฟ้มข้อมูลสำรอง (*.BAK)"), QStringLiteral("Backup File (*.BAK)")));
   loadChooser(QStringLiteral("เรียกใช้ข้อมูลสำรอง"), QStringLiteral("*.BAK"));
   // The copy a restore keeps of the data it replaces is the longest name listed here.
@@ -147,7 +149,8 @@ void LoadData::cmdOk_Click() {
     return;
   } catch (const data::DbError& e) {
     if (e.busy()) {
-      plat::dialogs().message(databaseBusyText(settings().DbPath.toText()));
+      plat::dialogs().message(data::busyText(lang()) + L(QStringLiteral(" ข้อมูลเดิมไม่ถูกเปลี่ยน"),
+                                                         QStringLiteral(" Nothing was changed.")));
       return;
     }
     plat::dialogs().message(L(QStringLiteral("เรียกใช้ข้อมูลสำรองไม่ได้ ข้อมูลเดิมไม่ถูกเปลี่ยน: "),

@@ -84,9 +84,12 @@ std::optional<QString> databasePathFault(const QString& path, plat::ui::Lang lan
   if (!check.ok()) return data::tell(check.reason, lang);
   // The open the program's own start makes, for what the check does not foresee.
   data::Db probe;
-  QString error;
-  if (probe.tryOpen(path, &error)) return std::nullopt;
-  return data::tell(data::FileReason(data::FileReason::Kind::Unreadable, path, 0, error), lang);
+  try {
+    probe.open(path);
+    return std::nullopt;
+  } catch (const data::DbError& e) {
+    return data::tell(e, lang);
+  }
 }
 
 }  // namespace shell::options

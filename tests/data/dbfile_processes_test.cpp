@@ -176,6 +176,64 @@ TEST_F(DbFileProcesses, ARestoreKilledAtEachFileOperationLeavesAWholeDatabase) {
   EXPECT_GT(n, 8) << "the restore went through fewer file operations than a restore makes";
 }
 
+// Where the system has no rename that refuses to replace a file, the kept copy's name is held by
+// an empty file until the copy is renamed onto it. A restore killed at each step leaves no empty
+// kept copy once the next sweep has run (as Load Data's opening runs it); a kept copy, a name a
+// running restore holds and the shop's own files under like names all stay.
+TEST_F(DbFileProcesses, ARestoreKilledWithoutANoReplaceRenameLeavesNoEmptyKeptCopy) {
+  const QString stem = dir + "/shop-before-restore-";
+  const QMap<QString, QByteArray> mine = {
+      {stem + "20240101-090000.bak", "the shop's own copy under a kept copy's name"},
+      {stem + "notes.bak", ""},
+      {stem + "20240101-090000.bak.txt", ""},
+      {dir + "/other-before-restore-20240101-090000.bak", ""},
+  };
+  bool leftEmpty = false;
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE(n);
+    const QString db = crashedDb();
+    for (auto it = mine.cbegin(); it != mine.cend(); ++it) {
+      QFile f(it.key());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(it.value());
+    }
+    // The name a restore running beside this one holds, empty and locked.
+    const QString held = stem + "20231231-235959.bak";
+    QFile holding(held);
+    ASSERT_TRUE(holding.open(QIODevice::WriteOnly));
+    ASSERT_EQ(flock(holding.handle(), LOCK_EX | LOCK_NB), 0);
+    const TillRun r =
+        till({"restore", db, backup}, {QString("TILL_KILL_AT=%1").arg(n), "TILL_NO_RENAMEAT2=1"});
+    if (!r.killed) {
+      EXPECT_TRUE(r.out.startsWith("ok ")) << r.out.toStdString();
+      break;
+    }
+    for (const QString& kept : keptCopies(dir))
+      leftEmpty = leftEmpty || (QFileInfo(kept).size() == 0 && kept != held && !mine.contains(kept));
+    data::sweepEmptyKeptCopies(db);
+    for (const QString& kept : keptCopies(dir)) {
+      if (kept == held || mine.contains(kept)) continue;
+      int keptBills = 0;
+      EXPECT_EQ(problem(kept, &keptBills), "") << kept.toStdString();
+      EXPECT_EQ(keptBills, 400);
+    }
+    EXPECT_TRUE(QFile::exists(held));
+    for (auto it = mine.cbegin(); it != mine.cend(); ++it) {
+      QFile f(it.key());
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << it.key().toStdString();
+      EXPECT_EQ(f.readAll(), it.value()) << it.key().toStdString();
+    }
+    // The next restore, on the same system, goes through and keeps what it replaced.
+    const TillRun next = till({"restore", db, backup}, {"TILL_NO_RENAMEAT2=1"});
+    ASSERT_TRUE(next.out.startsWith("ok ")) << next.out.toStdString();
+    EXPECT_EQ(problem(next.out.mid(3)), "");
+    EXPECT_EQ(temporaries(dir), QStringList{});
+  }
+  EXPECT_TRUE(leftEmpty) << "no kill fell between the name's placeholder and the rename";
+  EXPECT_GT(n, 8);
+}
+
 TEST_F(DbFileProcesses, ABackupKilledAtEachFileOperationLeavesTheOlderOrTheNewCopyWhole) {
   const QString db = crashedDb();
   const QString target = dir + "/copy.bak";
@@ -334,7 +392,7 @@ TEST_F(DbFileProcesses, TheSweepNeverFollowsALinkOrOpensAPipe) {
   EXPECT_EQ(problem(target), "");
 }
 
-TEST_F(DbFileProcesses, TheBackupWaitsForAnotherTillAndNamesTheDatabaseWhenItStaysBusy) {
+TEST_F(DbFileProcesses, TheBackupWaitsForAnotherTillAndSaysTheDatabaseIsBusyWhenItStaysBusy) {
   const QString db = dir + "/shop.db";
   ASSERT_TRUE(QFile::copy(pristine, db));
   const QString target = dir + "/copy.bak";
@@ -356,7 +414,7 @@ TEST_F(DbFileProcesses, TheBackupWaitsForAnotherTillAndNamesTheDatabaseWhenItSta
         ADD_FAILURE() << "the backup did not wait";
       } catch (const data::DbError& e) {
         EXPECT_TRUE(e.busy());
-        EXPECT_TRUE(e.text().contains(db) && e.text().contains("busy")) << e.text().toStdString();
+        EXPECT_EQ(e.text(), data::busyText(plat::ui::Lang::English));
         EXPECT_FALSE(e.text().contains("copy.bak")) << e.text().toStdString();
       }
       EXPECT_GE(t.elapsed(), data::kBusyWaitMs - 100);

@@ -16,6 +16,8 @@
 
 using data::DbFileFault;
 
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 QByteArray readBytes(const QString& path) {
@@ -191,6 +193,131 @@ TEST(BackupDatabase, ALinkIsWrittenThroughToTheFileItNames) {
   EXPECT_EQ(filesIn(stick + "/inner"), QStringList{"new.bak"});
   EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
             (QStringList{"chain.bak", "inner", "old.bak", "pipe", "rel.bak"}));
+}
+
+// A link is followed as the system follows it: its text is joined to the folder the system
+// reaches, so a ".." after a link to a folder on a stick leaves the stick's folder, not the shop's.
+// A link whose text, read as text, ends on the database but that the system reads as another
+// file writes that other file; the database stays the same file, and another connection writes
+// on.
+TEST(BackupDatabase, ALinkIsFollowedAsTheSystemFollowsIt) {
+  const QString shop = testenv::tempDir();
+  const QString db = productDb(shop, 30);
+  const QString usb = testenv::tempDir();
+  ASSERT_TRUE(QDir(usb).mkdir("stick"));
+  ASSERT_TRUE(QFile::link(usb + "/stick", shop + "/stick"));
+  writeBytes(usb + "/K2.bak", "last week's backup on the stick");
+  writeBytes(usb + "/shop.db", "the stick's own file named like the database");
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &before), 0);
+  const struct {
+    const char* name;
+    const char* link;   // a link made in the shop's folder, "" for none
+    const char* to;     // its text
+    QString typed;      // what the backup is given
+    const char* lands;  // the file on the stick that must hold the copy
+  } cases[] = {
+      {"a link through the stick's folder and up", "Kelvantorium.bak", "stick/../K2.bak",
+       shop + "/Kelvantorium.bak", "K2.bak"},
+      {"a link whose text ends on the database", "over.bak", "stick/../shop.db", shop + "/over.bak",
+       "shop.db"},
+      {"a typed name through the stick's folder and up", "", "", shop + "/stick/../K3.bak", "K3.bak"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.link) {
+      ASSERT_EQ(::symlink(c.to, QFile::encodeName(shop + "/" + c.link).constData()), 0);
+    }
+    data::backupDatabase(db, c.typed);
+    if (*c.link) {
+      EXPECT_TRUE(QFileInfo(shop + "/" + c.link).isSymLink());
+    }
+    EXPECT_TRUE(data::checkDatabaseFile(usb + "/" + c.lands).ok());
+    EXPECT_EQ(products(usb + "/" + c.lands), 30);
+  }
+  EXPECT_EQ(filesIn(shop), (QStringList{"Kelvantorium.bak", "over.bak", "shop.db"}));
+  EXPECT_EQ(filesIn(usb), (QStringList{"K2.bak", "K3.bak", "shop.db"}));
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "a copy was renamed over the database";
+  data::Db other;
+  other.open(db);
+  EXPECT_NO_THROW(
+      other.exec("INSERT INTO Product (PId, PName, Price, Quantity) VALUES ('Z9', 'Salt', 5, 1)"));
+  EXPECT_EQ(products(db), 31);
+}
+
+// The file a name reaches, not the name, is what is refused: the database, its journal (there or
+// not yet), the settings file and its copy (there or not yet), typed or through a link, one whose
+// ".." leaves a linked folder included. Nothing is written, and each is named as the system
+// reaches it.
+TEST(BackupDatabase, TheDatabaseItsJournalAndTheSettingsAreRefusedHoweverNamed) {
+  const QString shop = testenv::tempDir();
+  const QString db = productDb(shop, 5);
+  const QString usb = testenv::tempDir();
+  ASSERT_TRUE(QDir(usb).mkdir("stick"));
+  ASSERT_TRUE(QFile::link(usb + "/stick", shop + "/stick"));
+  const QString settings = shop + "/Kelvantorium.new";
+  const QString settingsCopy = shop + "/Kelvantorium1.new";
+  writeBytes(settings, "the shop's settings");
+  const QString shopName = QFileInfo(shop).fileName();
+  const QString up = "stick/../../" + QFileInfo(usb).fileName() + "/../" + shopName + "/";
+  const struct {
+    const char* name;
+    const char* link;  // made in the shop's folder, "" for none
+    QString to;
+    QString typed;
+    QString named;
+    const char* says;
+  } cases[] = {
+      {"the database through a link", "live.bak", "shop.db", shop + "/live.bak", db,
+       "is the database in use."},
+      {"the database through a hard link", "", "", shop + "/hard.bak", shop + "/hard.bak",
+       "is the database in use."},
+      {"the journal typed", "", "", db + "-journal", db + "-journal",
+       "is the journal of the database in use."},
+      {"the journal through the stick and up", "j.bak", up + "shop.db-journal", shop + "/j.bak",
+       db + "-journal", "is the journal of the database in use."},
+      {"the settings typed", "", "", settings, settings, "is the program's settings file."},
+      {"the settings through a link", "set.bak", "Kelvantorium.new", shop + "/set.bak", settings,
+       "is the program's settings file."},
+      {"the settings' copy, not there yet, through the stick and up", "copy.bak", up + "Kelvantorium1.new",
+       shop + "/copy.bak", settingsCopy, "is the program's settings file."},
+  };
+  ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(shop + "/hard.bak").constData()), 0);
+  const QByteArray dbBytes = readBytes(db);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.link) {
+      ASSERT_EQ(
+          ::symlink(QFile::encodeName(c.to).constData(), QFile::encodeName(shop + "/" + c.link).constData()),
+          0);
+    }
+    try {
+      data::backupDatabase(db, c.typed, {}, {settings, settingsCopy});
+      ADD_FAILURE() << "no failure";
+    } catch (const data::FileError& e) {
+      EXPECT_EQ(e.text(), "'" + c.named + "' " + c.says);
+    }
+  }
+  // Links that lead back to themselves reach no file: refused as the system refuses them, and
+  // both stay links.
+  ASSERT_TRUE(QFile::link(shop + "/loop2.bak", shop + "/loop1.bak"));
+  ASSERT_TRUE(QFile::link(shop + "/loop1.bak", shop + "/loop2.bak"));
+  EXPECT_FALSE(data::sameFile(db, shop + "/loop1.bak"));
+  try {
+    data::backupDatabase(db, shop + "/loop1.bak");
+    ADD_FAILURE() << "no failure";
+  } catch (const data::FileError& e) {
+    EXPECT_EQ(e.reason().sysErr, ELOOP);
+  }
+  EXPECT_TRUE(QFileInfo(shop + "/loop1.bak").isSymLink());
+  EXPECT_TRUE(QFileInfo(shop + "/loop2.bak").isSymLink());
+  EXPECT_EQ(readBytes(settings), QByteArray("the shop's settings"));
+  EXPECT_FALSE(QFile::exists(settingsCopy));
+  EXPECT_FALSE(QFile::exists(db + "-journal"));
+  EXPECT_EQ(readBytes(db), dbBytes);
+  EXPECT_EQ(filesIn(usb + "/stick"), QStringList{});
 }
 
 TEST(BackupDatabase, AFailureSaysWhyAndLeavesTheOlderFileWhole) {

@@ -10,7 +10,8 @@
 //   till backup <db> <target>              prints "ok" or "error <text>"
 //   till restore <db> <source>             prints "ok <kept copy>", "refused <text>" or "error <text>"
 // For backup and restore, TILL_KILL_AT=n kills the process just before its n-th rename (renameat2 too),
-// fsync, fdatasync or unlink, and TILL_DISK_BYTES=n makes the disk full after n more bytes are written.
+// fsync, fdatasync or unlink, TILL_DISK_BYTES=n makes the disk full after n more bytes are written,
+// and TILL_NO_RENAMEAT2=1 makes renameat2 fail as on a file system without it.
 #include <dlfcn.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -36,6 +37,7 @@ std::atomic<bool> g_armed{false};
 long g_killAt = 0;
 long g_calls = 0;
 long long g_diskLeft = -1;
+bool g_noRenameat2 = false;
 
 void step() {
   if (g_armed && g_killAt > 0 && ++g_calls == g_killAt) ::kill(::getpid(), SIGKILL);
@@ -68,6 +70,10 @@ int rename(const char* a, const char* b) {
 }
 int renameat2(int fromDir, const char* a, int toDir, const char* b, unsigned int flags) {
   step();
+  if (g_armed && g_noRenameat2) {
+    errno = EINVAL;
+    return -1;
+  }
   return next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(fromDir, a, toDir, b,
                                                                                       flags);
 }
@@ -112,6 +118,7 @@ void arm() {
   g_killAt = std::atol(qgetenv("TILL_KILL_AT").constData());
   const QByteArray disk = qgetenv("TILL_DISK_BYTES");
   if (!disk.isEmpty()) g_diskLeft = disk.toLongLong();
+  g_noRenameat2 = qgetenv("TILL_NO_RENAMEAT2") == "1";
   g_armed = true;
 }
 

@@ -943,7 +943,8 @@ TEST_F(Finish, ADatabaseAnotherTillKeepsBusyIsToldAndTheSaleStays) {
   ASSERT_EQ(till.readLine().trimmed(), "held");
   shell::settings().LangThai = true;
   f->cmdReceive_Click();
-  EXPECT_EQ(dlg.texts(), QStringList{"ฐานข้อมูลกำลังถูกใช้งานโดยเครื่องอื่น บิลนี้ยังไม่ได้บันทึก โปรดกดรับเงินอีกครั้ง"});
+  EXPECT_EQ(dlg.texts(),
+            QStringList{data::busyText(plat::ui::Lang::Thai) + " บิลนี้ยังไม่ได้บันทึก โปรดกดรับเงินอีกครั้ง"});
   ASSERT_TRUE(till.waitForFinished(20000));
   EXPECT_EQ(salefx::sellRows(), 0);
   EXPECT_EQ(f->LineCount(), 1);

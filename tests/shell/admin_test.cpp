@@ -198,9 +198,7 @@ TEST_F(AdminTest, ABackupKeptFromTheDatabaseByAnotherTillSaysSoInTheUsersLanguag
   ASSERT_TRUE(holder.waitForReadyRead(10000));
   ASSERT_EQ(holder.readLine().trimmed(), "held");
   w->cmdOk_Click();
-  EXPECT_EQ(dialogs.lastMessage(), QString("ฐานข้อมูล '%1' กำลังถูกใช้งานโดยโปรแกรมอีกเครื่องหนึ่ง ไม่มีข้อมูลใดถูกเปลี่ยน "
-                                           "โปรดลองอีกครั้ง")
-                                       .arg(dbPath()));
+  EXPECT_EQ(dialogs.lastMessage(), data::busyText(plat::ui::Lang::Thai));
   EXPECT_EQ(plat::FormRegistry::instance().loaded("BackupData"), w.data());
   holder.waitForFinished(20000);
   EXPECT_FALSE(QFile::exists(w->Text1->text()));
@@ -260,16 +258,30 @@ TEST_F(AdminTest, RestoreBringsBackTheBackupAndKeepsTheReplacedData) {
   EXPECT_EQ(readFile(defaultDb), defaultBytes);
 }
 
-TEST_F(AdminTest, AReopenThatFailsIsToldWithTheDatabasesDescription) {
-  QPointer<shell::LoadData> w = show<shell::LoadData>("LoadData");
-  ASSERT_TRUE(w);
+// The reopen as the backup or restore window unloads, on a database gone since, says why in the
+// user's language.
+TEST_F(AdminTest, AReopenThatFailsIsToldInTheUsersLanguage) {
   const QString gone = testenv::tempDir() + "/gone.db";
-  shell::settings().DbPath = shell::SettingValue::ofText(gone);
-  w->cmdCancel_Click();
-  EXPECT_FALSE(Conn().isOpen());
-  EXPECT_TRUE(dialogs.lastMessage().startsWith("The database cannot be opened: "))
-      << dialogs.lastMessage().toStdString();
-  EXPECT_TRUE(dialogs.lastMessage().contains(gone));
+  const QString db = dbPath();
+  for (const bool thai : {false, true}) {
+    for (const char* name : {"LoadData", "BackupData"}) {
+      SCOPED_TRACE(std::string(name) + (thai ? " in Thai" : ""));
+      setThai(thai);
+      shell::settings().DbPath = shell::SettingValue::ofText(db);
+      QString error;
+      ASSERT_TRUE(Conn().tryOpen(db, &error)) << error.toStdString();
+      QPointer<plat::Form> w = plat::FormRegistry::instance().show(QString::fromLatin1(name));
+      ASSERT_TRUE(w);
+      shell::settings().DbPath = shell::SettingValue::ofText(gone);
+      dialogs.clear();
+      w->unload();
+      EXPECT_FALSE(Conn().isOpen());
+      EXPECT_EQ(dialogs.texts(),
+                QStringList{thai ? "เปิดฐานข้อมูลไม่ได้: ไม่พบแฟ้ม '" + gone + "'"
+                                 : "The database cannot be opened: Could not find file '" + gone + "'."});
+    }
+  }
+  shell::settings().DbPath = shell::SettingValue::ofText(db);
 }
 
 TEST_F(AdminTest, RestoreRefusesWhatIsNoBackupAndChangesNothing) {
@@ -348,6 +360,35 @@ TEST_F(AdminTest, RestoreRefusesWhatIsNoBackupAndChangesNothing) {
   EXPECT_EQ(QDir(plat::installDir()).entryList({"*before-restore*"}, QDir::Files), QStringList{});
 }
 
+// A restore killed where the system has no rename that refuses to replace a file, after it took
+// its kept copy's name and before the copy reached it: Load Data lists no empty kept copy after,
+// and the backup beside it is still listed.
+TEST_F(AdminTest, LoadDataListsNoEmptyKeptCopyAKilledRestoreLeft) {
+  const QString backup = plat::installPath("whole.bak");
+  data::backupDatabase(dbPath(), backup);
+  QString empty;
+  for (int n = 1; n < 40 && empty.isEmpty(); ++n) {
+    QProcess till;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TILL_KILL_AT", QString::number(n));
+    env.insert("TILL_NO_RENAMEAT2", "1");
+    till.setProcessEnvironment(env);
+    till.start(testenv::tillProgram(), {"restore", dbPath(), backup});
+    ASSERT_TRUE(till.waitForFinished(30000));
+    ASSERT_EQ(till.exitStatus(), QProcess::CrashExit)
+        << "the restore ended before a kept copy was left empty";
+    for (const QFileInfo& f : QDir(plat::installDir()).entryInfoList({"*before-restore*"}, QDir::Files))
+      if (f.size() == 0) empty = f.fileName();
+  }
+  ASSERT_FALSE(empty.isEmpty());
+  QPointer<shell::LoadData> w = show<shell::LoadData>("LoadData");
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->File1->choose(empty));
+  EXPECT_FALSE(QFile::exists(plat::installPath(empty)));
+  EXPECT_TRUE(w->File1->choose("whole.bak"));
+  w->cmdCancel_Click();
+}
+
 // Beside a till that writes and then keeps reading, the restore waits once, at most 5 s in all,
 // with the busy cursor and the window repainting; then it says the database is busy.
 TEST_F(AdminTest, ARestoreBesideABusyTillWaitsOnceShowingTheWait) {
@@ -384,7 +425,7 @@ TEST_F(AdminTest, ARestoreBesideABusyTillWaitsOnceShowingTheWait) {
   timer.stop();
   EXPECT_LE(waited, data::kBusyWaitMs + 700);
   EXPECT_GE(waited, 3000);
-  EXPECT_EQ(dialogs.lastMessage(), shell::databaseBusyText(dbPath()));
+  EXPECT_EQ(dialogs.lastMessage(), data::busyText(plat::ui::Lang::Thai) + " ข้อมูลเดิมไม่ถูกเปลี่ยน");
   EXPECT_GE(busyTicks, 30) << ticks;
   EXPECT_EQ(busyTicks, ticks);
   EXPECT_GE(paints.n - paintsBefore, 30);

@@ -116,6 +116,12 @@ TEST_F(FileReasonsTest, TheBackupWindowSaysWhyInTheUsersLanguage) {
   ASSERT_TRUE(QFile::link(dir + "/folder", dir + "/link.bak"));
   const QString english = "The backup was not made: ";
   const QString thai = "เก็บข้อมูลสำรองไม่ได้: ";
+  // The settings, their copy and the database's journal, typed or through a link.
+  ASSERT_TRUE(QFile::link(shell::settingsCopyPath(), dir + "/settings.bak"));
+  const QByteArray settingsBytes = readFile(shell::settingsPath());
+  const QByteArray copyBytes = readFile(shell::settingsCopyPath());
+  const QString settingsEn = "'%1' is the program's settings file.";
+  const QString settingsTh = "'%1' คือแฟ้มค่าที่กำหนดของโปรแกรม";
   const Case cases[] = {
       {"a folder that does not exist", dir + "/missing/Kelvantorium.bak",
        english + "Could not write '%1': No such file or directory",
@@ -123,6 +129,16 @@ TEST_F(FileReasonsTest, TheBackupWindowSaysWhyInTheUsersLanguage) {
       {"no file name", "", english + "No file name was given.", thai + "ไม่ได้ระบุชื่อแฟ้ม"},
       {"a folder", dir + "/folder", english + kFolder, thai + kFolderThai},
       {"a link to a folder", dir + "/link.bak", english + kFolder, thai + kFolderThai, {}, dir + "/folder"},
+      {"the settings file", shell::settingsPath(), english + settingsEn, thai + settingsTh},
+      {"a link to the settings' copy",
+       dir + "/settings.bak",
+       english + settingsEn,
+       thai + settingsTh,
+       {},
+       shell::settingsCopyPath()},
+      {"the database's journal", dbPath() + "-journal",
+       english + "'%1' is the journal of the database in use.",
+       thai + "'%1' คือบันทึกการเปลี่ยนแปลงของฐานข้อมูลที่กำลังใช้อยู่"},
   };
   for (const bool inThai : {false, true}) {
     shell::settings().LangThai = inThai;
@@ -141,6 +157,9 @@ TEST_F(FileReasonsTest, TheBackupWindowSaysWhyInTheUsersLanguage) {
   }
   EXPECT_TRUE(QFileInfo(dir + "/link.bak").isSymLink());
   EXPECT_EQ(QDir(dir + "/folder").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+  EXPECT_EQ(readFile(shell::settingsPath()), settingsBytes);
+  EXPECT_EQ(readFile(shell::settingsCopyPath()), copyBytes);
+  EXPECT_FALSE(QFile::exists(dbPath() + "-journal"));
 }
 
 TEST_F(FileReasonsTest, TheLoadDataWindowSaysWhyInTheUsersLanguage) {

@@ -239,6 +239,66 @@ TEST_F(ProgramTest, TheStartUpBoxSaysWhyTheSettingsCouldNotBeReadInTheUsersLangu
   }
 }
 
+// A database that cannot be opened, at the login and at the main window's start, is told in the
+// language of the settings from the one table of file reasons.
+TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedIsToldInTheUsersLanguage) {
+  const QString db = QDir::toNativeSeparators(dbPath());
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    QString english, thai;
+  };
+  const Case cases[] = {
+      {"gone", [] { QFile::remove(dbPath()); }, "Could not find file '%1'.", "ไม่พบแฟ้ม '%1'"},
+      {"a text file", [] { writeFile(dbPath(), "not a database"); }, "'%1' is not a database file.",
+       "'%1' ไม่ใช่แฟ้มฐานข้อมูล"},
+      {"a folder",
+       [] {
+         QFile::remove(dbPath());
+         QDir().mkpath(dbPath());
+       },
+       "'%1' is a folder, not a file.", "'%1' เป็นโฟลเดอร์ ไม่ใช่แฟ้ม"},
+      {"another program's database",
+       [] {
+         data::Db other;
+         other.open(dbPath());
+         other.exec("DROP TABLE Security");
+       },
+       "'%1' is not a database of this program (table Security is missing).",
+       "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ไม่มีตาราง Security)"},
+  };
+  for (const bool thai : {false, true}) {
+    for (const bool atLogin : {true, false}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (atLogin ? " at the login" : " at the start") +
+                     (thai ? " (Thai)" : " (English)"));
+        testenv::freshInstallation();
+        shell::settings() = shell::ShopSettings{};
+        ASSERT_TRUE(writeFile(shell::settingsPath(),
+                              thai ? line(kThaiHead, kThaiTail) : line(kEnglishHead, kEnglishTail)));
+        if (atLogin) c.breakIt();
+        dlg.clear();
+        const bool handed = logIn();
+        QString want = (thai ? c.thai : c.english).arg(db);
+        if (atLogin) {
+          EXPECT_FALSE(handed);
+        } else {
+          ASSERT_TRUE(handed) << dlg.texts().join(" | ").toStdString();
+          c.breakIt();
+          main = shell::openMainWindow();
+          EXPECT_EQ(main, nullptr);
+          want.prepend(thai ? QStringLiteral("เริ่มโปรแกรมไม่ได้: ")
+                            : QStringLiteral("The program cannot start: "));
+        }
+        EXPECT_EQ(dlg.texts(), QStringList{want});
+        main.reset();
+        data::Conn().close();
+        QDir(dbPath()).removeRecursively();
+      }
+    }
+  }
+}
+
 TEST_F(ProgramTest, ASettingsFileGoneBeforeTheMainWindowIsReportedAndNotRecreated) {
   ASSERT_TRUE(logIn());
   QFile::remove(shell::settingsPath());

@@ -1,0 +1,57 @@
+#pragma once
+// Why a file could not be read, written or used, told in either language from one table.
+#include <QString>
+
+#include "data/db.h"
+#include "platform/ui_lang.h"
+
+namespace data {
+
+// Why a file could not be read, written or used, with what the reason names. tell() gives it in
+// either language from one table; the English text is also the DbError's text.
+struct FileReason {
+  enum class Kind {
+    None,
+    Missing,          // no such file
+    Folder,           // a folder where a file was meant
+    NotAFile,         // a device, a pipe or the like
+    Unreadable,       // the file cannot be opened
+    Empty,            // a file of no bytes
+    NotSqlite,        // bytes without the SQLite header
+    NoTable,          // an SQLite file without one of this program's tables
+    NoColumn,         // one of this program's tables without one of its columns
+    Damaged,          // a read fails or the quick check finds faults
+    WalMode,          // kept in WAL mode, part of its data in files beside it
+    InUse,            // the database in use, where another file was meant
+    InUseJournal,     // the journal of the database in use
+    Settings,         // the program's settings file or its copy
+    JournalUnplayed,  // the journal beside the file could not be played back
+    CannotRead,
+    CannotWrite,
+    NoFileName,
+    TooLong,  // a path longer than SQLite opens a database by
+  };
+  explicit FileReason(Kind k = Kind::None, QString p = {}, int err = 0, QString w = {})
+      : kind(k), path(std::move(p)), sysErr(err), words(std::move(w)) {}
+  Kind kind;
+  QString path;           // the file or folder the reason names
+  QString table, column;  // NoTable, NoColumn
+  int sysErr;             // the system's error number, when the system gave the reason
+  QString words;          // SQLite's own description, told in English only
+};
+QString tell(const FileReason& reason, plat::ui::Lang lang);
+
+// A failure of a backup, a restore or a check of a file, with its reason.
+class FileError : public DbError {
+ public:
+  explicit FileError(FileReason reason)
+      : DbError(tell(reason, plat::ui::Lang::English)), reason_(std::move(reason)) {}
+  const FileReason& reason() const { return reason_; }
+
+ private:
+  FileReason reason_;
+};
+// The reason of e in lang: a FileError's from the table, another DbError's text as it is.
+QString tell(const DbError& e, plat::ui::Lang lang);
+
+}  // namespace data

@@ -1,0 +1,214 @@
+// Save Data under a window manager, the backup's name typed and Save clicked as a user does, where
+// the name is a link: the copy goes to the file the system reaches by it, however the link's text
+// reads, and the database, its journal and the settings are refused in the user's language
+// whatever name reaches them. The files are read afterwards.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "data/db.h"
+#include "every_window.h"
+#include "platform/files.h"
+#include "platform/form.h"
+#include "shell/backup_data.h"
+#include "shell/mainwindow.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+#include "support/sale_program.h"
+#include "support/testenv.h"
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
+}
+
+namespace {
+
+plat::FormRegistry& reg() { return plat::FormRegistry::instance(); }
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+ino_t inode(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The product names in the database file at path; empty when it is no database.
+QStringList productsIn(const QString& path) {
+  data::Db db;
+  QString error;
+  if (!db.tryOpen(path, &error)) return {};
+  QStringList names;
+  db.forEachRow(QStringLiteral("SELECT PName FROM Product ORDER BY PName"), {},
+                [&](const data::RowView& r) { names << r.text(0); });
+  return names;
+}
+
+class BackupLinks : public salefx::ProgramTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !have("xdotool"))
+      GTEST_SKIP() << "needs an X display with a window manager, and xdotool";
+    ProgramTest::SetUp();
+    e2e::registerEveryWindow();
+    ASSERT_TRUE(logIn());
+    main = shell::openMainWindow();
+    ASSERT_TRUE(main);
+    main->resize(1280, 1000);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 30000));
+    db = shell::settings().DbPath.toText();
+    shop = QFileInfo(db).absolutePath();
+    // A stick whose folder the shop reaches by a link in its own folder.
+    usb = testenv::tempDir();
+    ASSERT_TRUE(QDir(usb).mkdir(QStringLiteral("stick")));
+    ASSERT_TRUE(QFile::link(usb + QStringLiteral("/stick"), shop + QStringLiteral("/stick")));
+  }
+
+  static void xdotool(const QStringList& args) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
+    ASSERT_TRUE(p.waitForStarted(5000));
+    while (p.state() != QProcess::NotRunning) {
+      p.waitForFinished(10);
+      testenv::pump();
+    }
+    testenv::pump(100);
+  }
+
+  static void click(QWidget* w) {
+    testenv::pump(200);
+    const QPoint p = w->mapToGlobal(w->rect().center());
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+    testenv::pump(150);
+  }
+
+  // Opens Save Data from the menu; types name into its box unless it is empty, then clicks Save.
+  // The messages shown.
+  QStringList save(const QString& name, bool thai) {
+    reg().unloadAll();
+    testenv::pump();
+    shell::settings().LangThai = thai;
+    main->menuItem(QStringLiteral("MSaveDat"))->trigger();
+    testenv::pump(100);
+    auto* w = qobject_cast<shell::BackupData*>(reg().loaded(QStringLiteral("BackupData")));
+    if (!w) {
+      ADD_FAILURE() << "Save Data did not open";
+      return {};
+    }
+    if (!name.isEmpty()) {
+      click(w->Text1);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return w->Text1->hasFocus(); }, 5000));
+      xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+      xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), QStringLiteral("--"),
+               name});
+      EXPECT_EQ(w->Text1->text(), name);
+    }
+    dlg.clear();
+    click(w->cmdOk);
+    const QStringList shown = dlg.texts();
+    reg().unloadAll();
+    testenv::pump();
+    return shown;
+  }
+
+  QString db, shop, usb;
+};
+
+// The owner's backup name is a link through the stick's folder and up: the stick's K2.bak gets
+// the copy. A link whose text ends on the database's name, but that the system reads as the
+// stick's file of that name, writes the stick's file; the database stays the same file, and the
+// program writes on in it.
+TEST_F(BackupLinks, TheCopyGoesWhereTheSystemReadsTheLink) {
+  data::Conn().exec(
+      QStringLiteral("INSERT INTO Product (PId, PName, Price, Quantity) VALUES ('A1', 'Rice', 20, 7)"));
+  const QString defaultName = plat::installPath(QStringLiteral("Kelvantorium.bak"));
+  QFile::remove(defaultName);
+  ASSERT_EQ(::symlink("stick/../K2.bak", QFile::encodeName(defaultName).constData()), 0);
+  writeFile(usb + QStringLiteral("/K2.bak"), "last week's backup");
+  const QString over = shop + QStringLiteral("/over.bak");
+  const QByteArray overText = "stick/../" + QFile::encodeName(QFileInfo(db).fileName());
+  ASSERT_EQ(::symlink(overText.constData(), QFile::encodeName(over).constData()), 0);
+  const QString stickDb = usb + QLatin1Char('/') + QFileInfo(db).fileName();
+  writeFile(stickDb, "the stick's own file");
+  const ino_t live = inode(db);
+
+  EXPECT_EQ(save({}, false), QStringList{QStringLiteral("Backup complete")});
+  EXPECT_EQ(productsIn(usb + QStringLiteral("/K2.bak")), QStringList{QStringLiteral("Rice")});
+  EXPECT_FALSE(QFile::exists(shop + QStringLiteral("/K2.bak")));
+  EXPECT_TRUE(QFileInfo(defaultName).isSymLink());
+
+  EXPECT_EQ(save(over, true), QStringList{QStringLiteral("Backup complete")});
+  EXPECT_EQ(productsIn(stickDb), QStringList{QStringLiteral("Rice")});
+  EXPECT_TRUE(QFileInfo(over).isSymLink());
+  EXPECT_EQ(inode(db), live) << "a copy was put in place of the database";
+  ASSERT_TRUE(data::Conn().isOpen());
+  EXPECT_NO_THROW(data::Conn().exec(
+      QStringLiteral("INSERT INTO Product (PId, PName, Price, Quantity) VALUES ('B2', 'Salt', 5, 3)")));
+  EXPECT_EQ(productsIn(db), (QStringList{QStringLiteral("Rice"), QStringLiteral("Salt")}));
+}
+
+// The settings file, its copy and the database's journal, typed or reached through a link whose
+// ".." leaves the stick's folder, are refused in the user's language, and nothing is written.
+TEST_F(BackupLinks, TheSettingsAndTheJournalAreRefusedInTheUsersLanguageHoweverNamed) {
+  const QString settings = shell::settingsPath();
+  const QString copy = shell::settingsCopyPath();
+  const QByteArray settingsBytes = readFile(settings);
+  const QByteArray copyBytes = readFile(copy);
+  const QByteArray dbBytes = readFile(db);
+  // From the stick's folder up to the stick's parent, and from there to the shop's folder.
+  const QString upToShop = QDir(usb).relativeFilePath(shop);
+  const QString toSettings = shop + QStringLiteral("/settings.bak");
+  const QString toCopy = shop + QStringLiteral("/copy.bak");
+  ASSERT_EQ(::symlink(QFile::encodeName(QStringLiteral("stick/../") + upToShop +
+                                        QStringLiteral("/Kelvantorium.new"))
+                          .constData(),
+                      QFile::encodeName(toSettings).constData()),
+            0);
+  ASSERT_EQ(::symlink(QFile::encodeName(copy).constData(), QFile::encodeName(toCopy).constData()), 0);
+  const struct {
+    QString typed, named, english, thai;
+  } cases[] = {
+      {settings, settings, QStringLiteral("'%1' is the program's settings file."),
+       QStringLiteral("'%1' คือแฟ้มค่าที่กำหนดของโปรแกรม")},
+      {toSettings, settings, QStringLiteral("'%1' is the program's settings file."),
+       QStringLiteral("'%1' คือแฟ้มค่าที่กำหนดของโปรแกรม")},
+      {toCopy, copy, QStringLiteral("'%1' is the program's settings file."),
+       QStringLiteral("'%1' คือแฟ้มค่าที่กำหนดของโปรแกรม")},
+      {db + QStringLiteral("-journal"), db + QStringLiteral("-journal"),
+       QStringLiteral("'%1' is the journal of the database in use."),
+       QStringLiteral("'%1' คือบันทึกการเปลี่ยนแปลงของฐานข้อมูลที่กำลังใช้อยู่")},
+  };
+  for (const bool thai : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE((c.typed + (thai ? QStringLiteral(" in Thai") : QString())).toStdString());
+      const QString want = (thai ? QStringLiteral("เก็บข้อมูลสำรองไม่ได้: ") + c.thai
+                                 : QStringLiteral("The backup was not made: ") + c.english)
+                               .arg(QDir::toNativeSeparators(c.named));
+      EXPECT_EQ(save(c.typed, thai), QStringList{want});
+    }
+  }
+  EXPECT_EQ(readFile(settings), settingsBytes);
+  EXPECT_EQ(readFile(copy), copyBytes);
+  EXPECT_EQ(readFile(db), dbBytes);
+  EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
+  EXPECT_TRUE(QFileInfo(toSettings).isSymLink());
+}
+
+}  // namespace
