@@ -452,7 +452,16 @@ void MainForm::CheckChr(int hotKbid, int& keyAscii) {
 void MainForm::enterCode() {
   const QString text = txtBar->text();
   const std::optional<CodeEntry> entry = parseCodeEntry(text);
-  if (!entry) return;  // a prefix that is not a quantity: nothing happens, the text stays
+  if (!entry) {
+    // A prefix that is no whole number: nothing happens, the text stays. One past the quantity's
+    // bounds is told, and the text left selected for mending.
+    if (const std::optional<QuantityBound> bound = prefixBound(text)) {
+      plat::dialogs().message(quantityBoundMessage(*bound));
+      txtBar->setFocus();
+      txtBar->selectAll();
+    }
+    return;
+  }
   const int qty = entryQuantity(*entry, nextQty_);
 
   const std::optional<data::Product> p =
@@ -489,6 +498,13 @@ void MainForm::enterCode() {
   if (existing >= 0) {
     const double lineQty = lines_.at(existing).quantity;
     nextQty_ = 1;
+    // The line keeps its quantity when the sum would pass what one line may hold.
+    const QuantityBound merged = mergedBound(lineQty, qty);
+    if (merged != QuantityBound::Within) {
+      plat::dialogs().message(quantityBoundMessage(merged));
+      setAfresh(txtBar, {});
+      return;
+    }
     if (!mergeAllowed(p->Quantity, lineQty, qty)) {
       plat::dialogs().message(shell::L(QStringLiteral("สินค้าหมด"), QStringLiteral("Out of Stock")));
       setAfresh(txtBar, {});
