@@ -12,6 +12,7 @@
 
 #include "data/db.h"
 #include "data/tell_failure.h"
+#include "platform/char_filter.h"
 #include "platform/dialogs.h"
 #include "platform/flexgrid.h"
 #include "platform/keys.h"
@@ -27,6 +28,9 @@ const QString kEditEn = QStringLiteral("Edit");
 const QString kEditTh = QStringLiteral("แก้ไข");
 const QString kSaveEn = QStringLiteral("Save");
 const QString kSaveTh = QStringLiteral("บันทึก");
+// The characters the price boxes and the re-order point take, typed or pasted.
+const QString kPriceChars = QStringLiteral("0123456789.-");
+const QString kDigitChars = QStringLiteral("0123456789");
 
 void paintBackground(QWidget* w) {
   QPalette p = w->palette();
@@ -184,6 +188,10 @@ AddF::AddF(QWidget* parent) : plat::Form(parent) {
   FGrid1->setRows(0);
   FGrid1->setCols(3);
   cmdDel->setEnabled(false);
+  // A paste that is no number of its box's kind is refused whole, as typed keys outside it are.
+  for (QLineEdit* price : {txtPrice, txtPrice1, txtPrice2})
+    plat::filterChars(price, kPriceChars, plat::TextShape::SignedNumber);
+  plat::filterChars(txtPoOrder, kDigitChars, plat::TextShape::Number);
 
   for (QWidget* w : std::initializer_list<QWidget*>{ComCate, txtBar, txtName, txtPrice, txtPrice1, txtPrice2,
                                                     txtNoun, txtPoOrder, txtCate, txtcateName})
@@ -423,6 +431,21 @@ ProductEntry AddF::productEntry() const {
 }
 
 bool AddF::refused(const EntryCheck& check) {
+  // Each number box by its own part of the shared caption "Price 1 / 2 / 3", or its caption.
+  static const struct {
+    const char* box;
+    const char* thai;
+    const char* english;
+  } names[] = {{"txtPrice", "ราคา 1", "Price 1"},
+               {"txtPrice1", "ราคา 2", "Price 2"},
+               {"txtPrice2", "ราคา 3", "Price 3"},
+               {"txtPoOrder", "จุดสั่งซื้อ", "Point Of Order"}};
+  QString thai, english;
+  for (const auto& n : names)
+    if (check.badField == QLatin1String(n.box)) {
+      thai = QString::fromUtf8(n.thai);
+      english = QString::fromUtf8(n.english);
+    }
   switch (check.verdict) {
     case EntryCheck::Verdict::Ok:
       return false;
@@ -434,27 +457,18 @@ bool AddF::refused(const EntryCheck& check) {
       return true;
     case EntryCheck::Verdict::BadNumber:
       if (check.badField == QLatin1String("txtPoOrder"))
-        tell(shell::L(QStringLiteral("กรุณาใส่จุดสั่งซื้อเป็นตัวเลขจำนวนเต็ม"),
-                      QStringLiteral("Enter the point of order as a whole number")));
+        tell(shell::L(QStringLiteral("กรุณาใส่") + thai + QStringLiteral(" เป็นตัวเลขจำนวนเต็ม"),
+                      QStringLiteral("Enter ") + english + QStringLiteral(" as a whole number")));
       else
-        tell(shell::L(QStringLiteral("กรุณาใส่ราคาเป็นตัวเลข"), QStringLiteral("Enter the price as a number")));
+        tell(shell::L(QStringLiteral("กรุณาใส่") + thai + QStringLiteral(" เป็นตัวเลข"),
+                      QStringLiteral("Enter ") + english + QStringLiteral(" as a number")));
       break;
-    case EntryCheck::Verdict::OverCeiling: {
-      // Each box by its own part of the shared caption "Price 1 / 2 / 3".
-      static const struct {
-        const char* box;
-        const char* thai;
-        const char* english;
-      } names[] = {{"txtPrice", "ราคา 1", "Price 1"},
-                   {"txtPrice1", "ราคา 2", "Price 2"},
-                   {"txtPrice2", "ราคา 3", "Price 3"},
-                   {"txtPoOrder", "จุดสั่งซื้อ", "Point Of Order"}};
-      for (const auto& n : names)
-        if (check.badField == QLatin1String(n.box))
-          tell(shell::overCeilingMessage(QString::fromUtf8(n.thai), QString::fromUtf8(n.english),
-                                         check.ceiling));
+    case EntryCheck::Verdict::OverCeiling:
+      tell(shell::overCeilingMessage(thai, english, check.ceiling));
       break;
-    }
+    case EntryCheck::Verdict::BelowFloor:
+      tell(shell::underFloorMessage(thai, english, check.ceiling));
+      break;
   }
   // The box stays as typed, selected for mending.
   if (auto* b = findChild<QLineEdit*>(check.badField)) focusAll(b);

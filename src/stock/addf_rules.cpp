@@ -1,6 +1,5 @@
 #include "stock/addf_rules.h"
 
-#include <cmath>
 #include <utility>
 
 #include "platform/numtext.h"
@@ -87,8 +86,10 @@ EntryCheck checkEntry(const ProductEntry& e) {
   for (int i = 0; i < 3; ++i) {
     const auto v = priceValue(*prices[i].first);
     if (!v) return refusal(EntryCheck::Verdict::BadNumber, prices[i].second);
-    // Negative prices are kept; a minus before a scanned code is refused as the code itself.
-    if (plat::aboveCeiling(std::abs(*v), plat::Ceiling::Money))
+    // Negative prices are kept; a minus before a scanned code puts it below the floor.
+    if (*v < 0 && plat::belowFloor(*v, plat::Ceiling::Money))
+      return refusal(EntryCheck::Verdict::BelowFloor, prices[i].second);
+    if (*v >= 0 && plat::aboveCeiling(*v, plat::Ceiling::Money))
       return refusal(EntryCheck::Verdict::OverCeiling, prices[i].second);
     values[i] = *v;
   }

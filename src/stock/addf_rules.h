@@ -40,6 +40,7 @@ struct EntryCheck {
     NoCategory,
     BadNumber,    // badField names the box
     OverCeiling,  // badField names the box, ceiling its kind
+    BelowFloor,   // a price below minus the money ceiling; badField names the box
   };
   Verdict verdict = Verdict::Ok;
   QString badField;  // "txtPrice", "txtPrice1", "txtPrice2" or "txtPoOrder"
@@ -47,8 +48,8 @@ struct EntryCheck {
   data::Product product;  // filled when Ok (Quantity 0)
 };
 // The boxes checked in their order on the window: each empty box, the category, then each number
-// box for its shape and its ceiling (a price of either sign up to the money ceiling, the re-order
-// point up to the quantity ceiling), so a scanned barcode is never stored as a number.
+// box for its shape and its bounds (a price from the money floor to its ceiling, the re-order point
+// up to the quantity ceiling), so a scanned barcode is never stored as a number.
 EntryCheck checkEntry(const ProductEntry& e);
 
 // One row of the product grid: its cells (columns 0 to 10) and, for a product, its code.
