@@ -33,6 +33,10 @@ struct ProductEntry {
   std::optional<QString> cid;
 };
 
+// The boxes as a product fills them: its fields as the product grid shows them, prices as plain
+// numbers, the category as cid.
+ProductEntry entryOf(const data::Product& p, const QString& cid);
+
 struct EntryCheck {
   enum class Verdict {
     Ok,
@@ -52,11 +56,13 @@ struct EntryCheck {
 // up to the quantity ceiling), so a scanned barcode is never stored as a number.
 EntryCheck checkEntry(const ProductEntry& e);
 
-// One row of the product grid: its cells (columns 0 to 10) and, for a product, its code.
+// One row of the product grid: its cells (columns 0 to 10) and, for a product, the product as read,
+// its CID the category id the row shows.
 struct GridRow {
   bool heading = false;
   QString key;  // the product's code as stored; empty on a heading row
   QStringList cells;
+  data::Product product;
 };
 
 // The heading row before a category's first product: two blanks, then the category's name.

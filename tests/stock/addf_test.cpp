@@ -367,7 +367,7 @@ TEST_F(AddFTest, AllCategoriesListsHeadingsOrphansAndProductsWithoutUnit) {
 }
 
 // More products than the list puts in at a time: the same rows as the whole list made at once, a
-// code behind every product row and none behind a heading.
+// product behind every product row and none behind a heading.
 TEST_F(AddFTest, AllCategoriesOfALongListMatchesTheListMadeAtOnce) {
   category("C1", "Drinks");
   category("C2", "Snacks");
@@ -384,10 +384,10 @@ TEST_F(AddFTest, AllCategoriesOfALongListMatchesTheListMadeAtOnce) {
     QStringList cells;
     for (int c = 0; c < 11; ++c) cells << f->FGrid->TextMatrix(r, c);
     ASSERT_EQ(cells, want[r].cells) << r;
-    const QVariant key = f->FGrid->cellData(r, 0, AddF::KeyRole);
-    ASSERT_EQ(key.isValid(), !want[r].heading) << r;
-    if (key.isValid()) {
-      ASSERT_EQ(key.toString(), want[r].key) << r;
+    const data::Product* shown = f->productShownAt(r);
+    ASSERT_EQ(shown != nullptr, !want[r].heading) << r;
+    if (shown) {
+      ASSERT_EQ(shown->PId, want[r].key) << r;
     }
   }
   pickList(f, 0);  // again: the list replaced, not added to
