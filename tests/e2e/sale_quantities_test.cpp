@@ -174,6 +174,15 @@ TEST_F(SaleQuantities, NoRoadTakesALinePastTheQuantityCeilingAndEachRefusalSaysS
   }
   // The prefix of a line refused is not left pending for the next entry.
   EXPECT_EQ(f->NextQty(), 1);
+  // A hot key after a prefix no line may hold: told, and the text kept for mending.
+  dlg.clear();
+  type(QStringLiteral("40000*1q"));
+  EXPECT_EQ(dlg.texts(), QStringList{kQuantityCeiling});
+  EXPECT_EQ(quantity(0), QStringLiteral("32767"));
+  EXPECT_EQ(f->txtBar->text(), QStringLiteral("40000*1"));
+  EXPECT_EQ(f->txtBar->selectedText(), f->txtBar->text());
+  key("BackSpace");
+  ASSERT_EQ(f->txtBar->text(), QString());
 
   // The touch picker: one more of the product hands it to the screen, which refuses the merge; a
   // quantity past the ceiling on its keypad is refused by the picker itself.
