@@ -18,14 +18,37 @@ double ceilingOf(Ceiling kind) {
   return 0;
 }
 
+double floorOf(Ceiling kind) {
+  switch (kind) {
+    case Ceiling::Money:
+      return -kMaxMoney;
+    case Ceiling::Quantity:
+      return kMinQuantity;
+    case Ceiling::VatRate:
+      return 0;
+  }
+  return 0;
+}
+
 QString ceilingText(Ceiling kind) {
   return kind == Ceiling::Money ? fmtMoney(kMaxMoney) : fmtWhole(ceilingOf(kind));
+}
+
+QString floorText(Ceiling kind) {
+  return kind == Ceiling::Money ? fmtMoney(floorOf(kind)) : fmtWhole(floorOf(kind));
 }
 
 bool aboveCeiling(double v, Ceiling kind) {
   // Far beyond every ceiling a double has no satang to count; such a value is refused at once.
   if (!std::isfinite(v) || std::abs(v) >= 1e15) return true;
   return toSatang(v) > toSatang(ceilingOf(kind));
+}
+
+bool belowFloor(double v, Ceiling kind) {
+  if (!std::isfinite(v)) return true;
+  if (v >= 0) return false;  // no floor is above zero
+  if (std::abs(v) >= 1e15) return true;
+  return toSatang(v) < toSatang(floorOf(kind));
 }
 
 bool textAboveCeiling(const QString& text, Ceiling kind) {

@@ -3,17 +3,22 @@
 namespace plat {
 
 QValidator::State CharFilter::check(const QString& text, const QString& allowed, TextShape shape) {
+  const bool number = shape == TextShape::Number || shape == TextShape::SignedNumber;
   int points = 0;
   int digits = 0;
-  for (const QChar c : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
     if (!allowed.contains(c)) return Invalid;
-    if (shape != TextShape::Number) continue;
-    if (c != '.')
+    if (!number) continue;
+    if (c == '-' && shape == TextShape::SignedNumber) {
+      if (i > 0) return Invalid;
+    } else if (c != '.') {
       ++digits;
-    else if (points++ > 0)
+    } else if (points++ > 0) {
       return Invalid;
+    }
   }
-  return shape == TextShape::Number && digits == 0 ? Intermediate : Acceptable;
+  return number && digits == 0 ? Intermediate : Acceptable;
 }
 
 QValidator::State CharFilter::validate(QString& input, int&) const { return check(input, allowed_, shape_); }

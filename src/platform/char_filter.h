@@ -1,7 +1,8 @@
 #pragma once
 // Boxes that take only some characters: a typed character outside the set is dropped, and a pasted
 // text with any character outside the set is refused whole, so it never becomes another number.
-// A number box also refuses a second "." and counts as filled only once it holds a digit.
+// A number box also refuses a second "." (and a "-" but at the start of a signed one) and counts as
+// filled only once it holds a digit.
 #include <QLineEdit>
 #include <QValidator>
 
@@ -9,8 +10,9 @@ namespace plat {
 
 // What a filtered box's whole text must be, beyond being made of the allowed characters.
 enum class TextShape {
-  Any,     // any mix of them, the empty text included
-  Number,  // at most one "."; every other allowed character is a digit, and a whole number has one
+  Any,           // any mix of them, the empty text included
+  Number,        // at most one "."; every other allowed character is a digit, and a whole number has one
+  SignedNumber,  // a Number after one optional "-" at the start (a price may be below zero)
 };
 
 class CharFilter : public QValidator {

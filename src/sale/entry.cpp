@@ -1,32 +1,84 @@
 #include "sale/entry.h"
 
 #include <QHash>
+#include <limits>
 
+#include "platform/ceilings.h"
 #include "platform/numtext.h"
+#include "shell/ceiling_message.h"
 
 namespace sale {
 
-std::optional<CodeEntry> parseCodeEntry(const QString& text) {
-  CodeEntry e;
-  const int star = static_cast<int>(text.indexOf(QLatin1Char('*')));
-  if (star < 0) {
-    e.code = text;
-    return e;
-  }
-  const QString prefix = text.left(star).trimmed();
-  // A whole number only: an optional sign and digits.
+namespace {
+
+// The text before the first "*", when there is one.
+std::optional<QString> prefixOf(const QString& text) {
+  const qsizetype star = text.indexOf(QLatin1Char('*'));
+  if (star < 0) return std::nullopt;
+  return text.left(star).trimmed();
+}
+
+// A prefix as a whole number: an optional sign and ASCII digits. nullopt when it is none; a number
+// too long to count is given as the largest of its sign, past every quantity either way.
+std::optional<qlonglong> wholeOf(const QString& prefix) {
   int i = 0;
-  if (i < prefix.size() && (prefix[i] == QLatin1Char('-') || prefix[i] == QLatin1Char('+'))) ++i;
+  const bool minus = i < prefix.size() && prefix[i] == QLatin1Char('-');
+  if (i < prefix.size() && (minus || prefix[i] == QLatin1Char('+'))) ++i;
   if (i == prefix.size()) return std::nullopt;
   for (int j = i; j < prefix.size(); ++j)
     if (!prefix[j].isDigit() || prefix[j].unicode() > 127) return std::nullopt;
   bool ok = false;
   const qlonglong n = prefix.toLongLong(&ok);
-  if (!ok || n < -32768 || n > 32767) return std::nullopt;
+  if (ok) return n;
+  return minus ? std::numeric_limits<qlonglong>::min() : std::numeric_limits<qlonglong>::max();
+}
+
+}  // namespace
+
+std::optional<CodeEntry> parseCodeEntry(const QString& text) {
+  CodeEntry e;
+  const std::optional<QString> prefix = prefixOf(text);
+  if (!prefix) {
+    e.code = text;
+    return e;
+  }
+  const std::optional<qlonglong> n = wholeOf(*prefix);
+  if (!n || quantityBound(static_cast<double>(*n)) != QuantityBound::Within) return std::nullopt;
   e.hasPrefix = true;
-  e.quantity = static_cast<int>(n);
-  e.code = text.mid(star + 1);
+  e.quantity = static_cast<int>(*n);
+  e.code = text.mid(text.indexOf(QLatin1Char('*')) + 1);
   return e;
+}
+
+QuantityBound quantityBound(double quantity) {
+  if (quantity < 0)
+    return plat::belowFloor(quantity, plat::Ceiling::Quantity) ? QuantityBound::BelowFloor
+                                                               : QuantityBound::Within;
+  return plat::aboveCeiling(quantity, plat::Ceiling::Quantity) ? QuantityBound::AboveCeiling
+                                                               : QuantityBound::Within;
+}
+
+std::optional<QuantityBound> prefixBound(const QString& text) {
+  const std::optional<QString> prefix = prefixOf(text);
+  if (!prefix) return std::nullopt;
+  const std::optional<qlonglong> n = wholeOf(*prefix);
+  if (!n) return std::nullopt;
+  return quantityBound(static_cast<double>(*n));
+}
+
+QString quantityBoundMessage(QuantityBound bound) {
+  // The sale screen, the picker and the line editor all caption the quantity so.
+  const QString thai = QStringLiteral("จำนวน");
+  const QString english = QStringLiteral("Quantity");
+  switch (bound) {
+    case QuantityBound::AboveCeiling:
+      return shell::overCeilingMessage(thai, english, plat::Ceiling::Quantity);
+    case QuantityBound::BelowFloor:
+      return shell::underFloorMessage(thai, english, plat::Ceiling::Quantity);
+    case QuantityBound::Within:
+      break;
+  }
+  return {};
 }
 
 qlonglong digitsValue(const QString& digits) {
@@ -71,6 +123,10 @@ StockVerdict checkEntry(double stock, double quantity, double reorderPoint) {
 
 bool mergeAllowed(double stock, double lineQuantity, double quantity) {
   return stock - lineQuantity - quantity > -1;
+}
+
+QuantityBound mergedBound(double lineQuantity, double quantity) {
+  return quantityBound(lineQuantity + quantity);
 }
 
 QString likeLiteral(const QString& text) {

@@ -15,9 +15,20 @@ struct CodeEntry {
   QString code;      // the text after the first "*", or the whole text
 };
 
-// Splits the box text. nullopt for a prefix that is not a whole number from -32768 to 32767 (empty,
-// fractional, letters): such an entry is refused without a word.
+// Splits the box text. nullopt for a prefix that is not a whole number (empty, fractional, letters),
+// refused without a word, and for one past the quantity's bounds, which prefixBound tells apart.
 std::optional<CodeEntry> parseCodeEntry(const QString& text);
+
+// Where a quantity of one sale line stands against the quantity's ceiling and floor
+// (platform/ceilings.h).
+enum class QuantityBound { Within, AboveCeiling, BelowFloor };
+QuantityBound quantityBound(double quantity);
+// Where the box text's quantity prefix stands; nullopt when it has none or it is no whole number.
+// A whole number of any length is past the bounds when it does not fit them.
+std::optional<QuantityBound> prefixBound(const QString& text);
+// The message that refuses a quantity past its bounds, naming the quantity, in the user's
+// language; empty for one within them.
+QString quantityBoundMessage(QuantityBound bound);
 
 // A quantity box's digits as a number, leading zeros not counted; 99999 for more than nine digits
 // (too many for a quantity either way), 0 for none.
@@ -38,6 +49,8 @@ enum class StockVerdict { Ok, ReorderPoint, OutOfOrder };
 StockVerdict checkEntry(double stock, double quantity, double reorderPoint);
 // A merge onto a line already holding lineQuantity: allowed while the stock left stays above -1.
 bool mergeAllowed(double stock, double lineQuantity, double quantity);
+// Where the line's quantity would stand after such a merge.
+QuantityBound mergedBound(double lineQuantity, double quantity);
 
 // A text as a literal in a LIKE pattern ("%", "_" and "\" escaped with "\").
 QString likeLiteral(const QString& text);

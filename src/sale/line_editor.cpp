@@ -1,13 +1,13 @@
 #include "sale/line_editor.h"
 
-#include <cmath>
-
+#include "platform/ceilings.h"
 #include "platform/dialogs.h"
 #include "platform/units.h"
 #include "sale/char_filter.h"
 #include "sale/entry.h"
 #include "sale/main_form.h"
 #include "sale/windows.h"
+#include "shell/ceiling_message.h"
 #include "shell/form_style.h"
 #include "shell/lang.h"
 
@@ -65,7 +65,7 @@ LineEditCheck checkLineEdit(const QString& quantityText, const QString& priceTex
     return c;
   }
   const qlonglong q = digitsValue(quantityText);
-  if (q > 32767) {
+  if (quantityBound(static_cast<double>(q)) != QuantityBound::Within) {
     c.refusal = LineEditRefusal::QuantityTooBig;
     return c;
   }
@@ -74,7 +74,7 @@ LineEditCheck checkLineEdit(const QString& quantityText, const QString& priceTex
     c.refusal = LineEditRefusal::Price;
     return c;
   }
-  if (!std::isfinite(*price) || *price > kMaxAmount) {
+  if (plat::aboveCeiling(*price, plat::Ceiling::Money)) {
     c.refusal = LineEditRefusal::PriceTooBig;
     return c;
   }
@@ -139,8 +139,7 @@ void MEditPriceQ::refuse(LineEditRefusal why) {
                                 QStringLiteral("Please type the quantity as a whole number")));
       break;
     case LineEditRefusal::QuantityTooBig:
-      plat::dialogs().message(
-          L(QStringLiteral("จำนวนต้องไม่เกิน 32767"), QStringLiteral("The quantity cannot be more than 32767")));
+      plat::dialogs().message(quantityBoundMessage(QuantityBound::AboveCeiling));
       break;
     case LineEditRefusal::Price:
       plat::dialogs().message(
@@ -148,8 +147,8 @@ void MEditPriceQ::refuse(LineEditRefusal why) {
       box = txtPrice;
       break;
     case LineEditRefusal::PriceTooBig:
-      plat::dialogs().message(L(QStringLiteral("ราคาต้องไม่เกิน 99,999,999.99"),
-                                QStringLiteral("The price cannot be more than 99,999,999.99")));
+      plat::dialogs().message(
+          shell::overCeilingMessage(QStringLiteral("ราคา"), QStringLiteral("Price"), plat::Ceiling::Money));
       box = txtPrice;
       break;
     case LineEditRefusal::Stock:

@@ -18,8 +18,9 @@ struct LineEditCheck {
   double price = 0;
 };
 
-// Reads both boxes before anything changes: the quantity must be digits up to 32767, the price
-// digits with at most one point up to kMaxAmount, and the quantity not above the stock on hand.
+// Reads both boxes before anything changes: the quantity must be digits up to the quantity's
+// ceiling, the price digits with at most one point up to the money ceiling (platform/ceilings.h),
+// and the quantity not above the stock on hand.
 LineEditCheck checkLineEdit(const QString& quantityText, const QString& priceText, double stock);
 
 class MEditPriceQ : public shell::LineEditForm {

@@ -10,6 +10,7 @@
 #include "data/partners.h"
 #include "data/products.h"
 #include "data/tell_failure.h"
+#include "platform/ceilings.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
@@ -444,6 +445,15 @@ void MainForm::quantityFromBox() {
 void MainForm::CheckChr(int hotKbid, int& keyAscii) {
   const std::optional<QString> pid = hotKeyProduct(hotKbid);
   if (!pid || pid->isEmpty()) return;  // no such key row, or no product on it: typed like any other
+  // A quantity typed before the key that no line may hold is told, not swapped for the last one.
+  const std::optional<QuantityBound> bound = prefixBound(txtBar->text());
+  if (bound && *bound != QuantityBound::Within) {
+    plat::dialogs().message(quantityBoundMessage(*bound));
+    txtBar->setFocus();
+    txtBar->selectAll();
+    keyAscii = 0;
+    return;
+  }
   txtBar->setText(*pid);
   enterCode();
   keyAscii = 0;  // the hot key's own character does not land in the box
@@ -452,7 +462,16 @@ void MainForm::CheckChr(int hotKbid, int& keyAscii) {
 void MainForm::enterCode() {
   const QString text = txtBar->text();
   const std::optional<CodeEntry> entry = parseCodeEntry(text);
-  if (!entry) return;  // a prefix that is not a quantity: nothing happens, the text stays
+  if (!entry) {
+    // A prefix that is no whole number: nothing happens, the text stays. One past the quantity's
+    // bounds is told, and the text left selected for mending.
+    if (const std::optional<QuantityBound> bound = prefixBound(text)) {
+      plat::dialogs().message(quantityBoundMessage(*bound));
+      txtBar->setFocus();
+      txtBar->selectAll();
+    }
+    return;
+  }
   const int qty = entryQuantity(*entry, nextQty_);
 
   const std::optional<data::Product> p =
@@ -489,6 +508,13 @@ void MainForm::enterCode() {
   if (existing >= 0) {
     const double lineQty = lines_.at(existing).quantity;
     nextQty_ = 1;
+    // The line keeps its quantity when the sum would pass what one line may hold.
+    const QuantityBound merged = mergedBound(lineQty, qty);
+    if (merged != QuantityBound::Within) {
+      plat::dialogs().message(quantityBoundMessage(merged));
+      setAfresh(txtBar, {});
+      return;
+    }
     if (!mergeAllowed(p->Quantity, lineQty, qty)) {
       plat::dialogs().message(shell::L(QStringLiteral("สินค้าหมด"), QStringLiteral("Out of Stock")));
       setAfresh(txtBar, {});
@@ -760,7 +786,7 @@ void MainForm::txtPay_KeyPress(int& keyAscii) {
 
 bool MainForm::refuseTooBigTender() {
   if (!tenderTooBig(txtPay->text())) return false;
-  const QString ceiling = plat::fmtMoney(kMaxAmount);
+  const QString ceiling = plat::ceilingText(plat::Ceiling::Money);
   plat::dialogs().message(shell::L(QStringLiteral("จำนวนเงินที่รับต้องไม่เกิน ") + ceiling,
                                    QStringLiteral("The amount received cannot be more than ") + ceiling));
   cmdReceive->setEnabled(false);

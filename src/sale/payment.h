@@ -8,9 +8,6 @@
 
 namespace sale {
 
-// The highest amount a box of the sale takes, a unit price or the cash tendered: the money ceiling.
-inline constexpr double kMaxAmount = plat::kMaxMoney;
-
 // The VAT contained in a total that includes it: total x rate / (100 + rate).
 double vatOf(double total, double ratePercent);
 
@@ -21,7 +18,7 @@ std::optional<double> tendered(const QString& payText);
 // text that is not a number unchanged (nullopt); the others read its leading number.
 std::optional<QString> afterCashButton(const QString& payText, double amount, bool fullNumber);
 
-// True when the tendered text is an amount above kMaxAmount, such as a barcode scanned into the
+// True when the tendered text is an amount above the money ceiling, such as a barcode scanned into the
 // amount box: it is refused before anything is posted.
 bool tenderTooBig(const QString& payText);
 

@@ -127,7 +127,7 @@ PickCheck checkPick(double stock, const QString& quantityText, double reorderPoi
   PickCheck c;
   const QString t = quantityText.trimmed();
   const qlonglong q = digitsValue(t);
-  if (q > 32767) {
+  if (quantityBound(static_cast<double>(q)) != QuantityBound::Within) {
     c.outcome = PickCheck::TooMany;
     return c;
   }

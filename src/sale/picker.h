@@ -103,7 +103,7 @@ struct PickCheck {
   bool reorderWarning = false;
   int quantity = 0;
 };
-// An empty quantity counts as 0; one above 32767 is refused before anything else.
+// An empty quantity counts as 0; one above the quantity's ceiling is refused before anything else.
 PickCheck checkPick(double stock, const QString& quantityText, double reorderPoint);
 
 }  // namespace sale

@@ -11,6 +11,7 @@
 #include "platform/numtext.h"
 #include "platform/units.h"
 #include "sale/char_filter.h"
+#include "sale/entry.h"
 #include "sale/handoff.h"
 #include "sale/main_form.h"
 #include "sale/windows.h"
@@ -93,7 +94,6 @@ const QVector<Control>& pickerLayout() {
 const char* const kNotEnough = "สินค้าไม่พอ";
 const char* const kReorder = "จำนวนสินค้าในคลังถึงจุดสั่งซื้อ";
 const char* const kNoQuantity = "กรุณาใส่จำนวนสินค้า";
-const char* const kTooMany = "จำนวนสินค้าต้องไม่เกิน 32767";
 
 void tell(const char* thai) { plat::dialogs().message(QString::fromUtf8(thai)); }
 
@@ -308,7 +308,7 @@ void SellForm::cmdOk_Click() {
     if (!cmdChk_Click()) showStock(0);
     const PickCheck c = checkPick(stock_, txtQ->text(), stockTag_);
     if (c.outcome == PickCheck::TooMany) {
-      tell(kTooMany);
+      plat::dialogs().message(quantityBoundMessage(QuantityBound::AboveCeiling));
       txtQ->selectAll();
       return;
     }

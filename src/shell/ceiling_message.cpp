@@ -10,4 +10,10 @@ QString overCeilingMessage(const QString& boxThai, const QString& boxEnglish, pl
            boxEnglish + QStringLiteral(" cannot be more than ") + ceiling);
 }
 
+QString underFloorMessage(const QString& boxThai, const QString& boxEnglish, plat::Ceiling kind) {
+  const QString floor = plat::floorText(kind);
+  return L(boxThai + QStringLiteral(" ต้องไม่น้อยกว่า ") + floor,
+           boxEnglish + QStringLiteral(" cannot be less than ") + floor);
+}
+
 }  // namespace shell

@@ -12,6 +12,7 @@
 
 #include "data/db.h"
 #include "data/tell_failure.h"
+#include "platform/char_filter.h"
 #include "platform/dialogs.h"
 #include "platform/flexgrid.h"
 #include "platform/keys.h"
@@ -27,6 +28,9 @@ const QString kEditEn = QStringLiteral("Edit");
 const QString kEditTh = QStringLiteral("แก้ไข");
 const QString kSaveEn = QStringLiteral("Save");
 const QString kSaveTh = QStringLiteral("บันทึก");
+// The characters the price boxes and the re-order point take, typed or pasted.
+const QString kPriceChars = QStringLiteral("0123456789.-");
+const QString kDigitChars = QStringLiteral("0123456789");
 
 void paintBackground(QWidget* w) {
   QPalette p = w->palette();
@@ -184,6 +188,10 @@ AddF::AddF(QWidget* parent) : plat::Form(parent) {
   FGrid1->setRows(0);
   FGrid1->setCols(3);
   cmdDel->setEnabled(false);
+  // A paste that is no number of its box's kind is refused whole, as typed keys outside it are.
+  for (QLineEdit* price : {txtPrice, txtPrice1, txtPrice2})
+    plat::filterChars(price, kPriceChars, plat::TextShape::SignedNumber);
+  plat::filterChars(txtPoOrder, kDigitChars, plat::TextShape::Number);
 
   for (QWidget* w : std::initializer_list<QWidget*>{ComCate, txtBar, txtName, txtPrice, txtPrice1, txtPrice2,
                                                     txtNoun, txtPoOrder, txtCate, txtcateName})
@@ -251,22 +259,29 @@ void AddF::focusAll(QWidget* w) {
   if (auto* b = qobject_cast<QLineEdit*>(w)) b->selectAll();
 }
 
-void AddF::clearGrid(plat::FlexGrid* g) { g->setRows(0); }
+void AddF::clearGrid(plat::FlexGrid* g) {
+  g->setRows(0);
+  if (g == FGrid)
+    shownProducts_.clear();
+  else
+    shownCategories_.clear();
+}
 
 void AddF::addRows(QVector<GridRow>& rows) {
   // All rows in one step, cell texts as they are (a Tab inside a name stays in its cell).
-  const int first = FGrid->Rows();
   QVector<QStringList> cells;
-  QVector<QVariant> keys;
   cells.reserve(rows.size());
-  keys.reserve(rows.size());
   for (GridRow& row : rows) {
     cells.push_back(std::move(row.cells));
-    keys.push_back(row.heading ? QVariant() : QVariant(row.key));
+    shownProducts_.push_back(row.heading ? std::nullopt : std::optional(std::move(row.product)));
   }
   rows.clear();
   FGrid->appendRows(std::move(cells));
-  FGrid->setColumnData(first, 0, KeyRole, keys);
+}
+
+const data::Product* AddF::productShownAt(int r) const {
+  if (r < 0 || static_cast<size_t>(r) >= shownProducts_.size() || !shownProducts_[r]) return nullptr;
+  return &*shownProducts_[r];
 }
 
 void AddF::addAllCategoryRows() {
@@ -306,13 +321,13 @@ void AddF::QueryCate() {
 void AddF::QueryCate1() {
   clearGrid(FGrid1);
   if (!data::tellOnFailure([&] { categories_ = data::allCategories(); })) return;
-  for (const data::Category& c : categories_) {
+  shownCategories_ = categories_;
+  for (const data::Category& c : shownCategories_) {
     const int r = FGrid1->Rows();
     FGrid1->setRows(r + 1);
     FGrid1->setTextMatrix(r, 0, c.CateID);
     FGrid1->setTextMatrix(r, 1, c.CateName);
     FGrid1->setTextMatrix(r, 2, QString());
-    FGrid1->setCellData(r, 0, KeyRole, c.CateID);
   }
 }
 
@@ -378,19 +393,11 @@ void AddF::FGrid_Click() {
   const int r = FGrid->Row();
   const int c = FGrid->Col();
   if (r < 0 || c < 0 || r >= FGrid->Rows()) return;
-  if (FGrid->TextMatrix(r, c).isEmpty()) return;
-  const QVariant key = FGrid->cellData(r, 0, KeyRole);
-  if (!key.isValid()) return;  // a category heading
-  txtBar->setText(FGrid->TextMatrix(r, 0));
-  txtName->setText(FGrid->TextMatrix(r, 1));
-  txtPrice->setText(FGrid->TextMatrix(r, 2));
-  txtNoun->setText(FGrid->TextMatrix(r, 4));
-  // A row listed before its category changed or went away selects nothing.
-  ComCate->setCurrentIndex(ComCate->findData(FGrid->TextMatrix(r, 5), KeyRole, Qt::MatchFixedString));
-  txtPrice1->setText(FGrid->TextMatrix(r, 6));
-  txtPrice2->setText(FGrid->TextMatrix(r, 7));
-  txtPoOrder->setText(FGrid->TextMatrix(r, 8));
-  pickedKey_ = key.toString();
+  if (FGrid->TextMatrix(r, c).isEmpty()) return;  // a click on an empty cell
+  const data::Product* p = productShownAt(r);
+  if (!p) return;  // a category heading
+  showEntry(entryOf(*p, p->CID));
+  pickedKey_ = p->PId;
   if (!editing()) cmdEdit_Click();
   focusAll(txtBar);
 }
@@ -398,13 +405,12 @@ void AddF::FGrid_Click() {
 void AddF::FGrid1_Click() {
   const int r = FGrid1->Row();
   const int c = FGrid1->Col();
-  if (r < 0 || c < 0 || r >= FGrid1->Rows()) return;
-  if (FGrid1->TextMatrix(r, c).isEmpty()) return;
-  const QVariant key = FGrid1->cellData(r, 0, KeyRole);
-  if (!key.isValid()) return;
-  txtCate->setText(FGrid1->TextMatrix(r, 0));
-  txtcateName->setText(FGrid1->TextMatrix(r, 1));
-  pickedKey_ = key.toString();
+  if (r < 0 || c < 0 || r >= FGrid1->Rows() || r >= shownCategories_.size()) return;
+  if (FGrid1->TextMatrix(r, c).isEmpty()) return;  // a click on an empty cell
+  const data::Category& category = shownCategories_[r];
+  txtCate->setText(category.CateID);
+  txtcateName->setText(category.CateName);
+  pickedKey_ = category.CateID;
   if (!editing()) cmdEdit_Click();
   focusAll(txtCate);
 }
@@ -422,7 +428,34 @@ ProductEntry AddF::productEntry() const {
   return e;
 }
 
+void AddF::showEntry(const ProductEntry& e) {
+  txtBar->setText(e.code);
+  txtName->setText(e.name);
+  txtPrice->setText(e.price);
+  txtNoun->setText(e.noun);
+  // A row listed before its category changed or went away selects nothing.
+  ComCate->setCurrentIndex(e.cid ? ComCate->findData(*e.cid, KeyRole, Qt::MatchFixedString) : -1);
+  txtPrice1->setText(e.price1);
+  txtPrice2->setText(e.price2);
+  txtPoOrder->setText(e.poOrder);
+}
+
 bool AddF::refused(const EntryCheck& check) {
+  // Each number box by its own part of the shared caption "Price 1 / 2 / 3", or its caption.
+  static const struct {
+    const char* box;
+    const char* thai;
+    const char* english;
+  } names[] = {{"txtPrice", "ราคา 1", "Price 1"},
+               {"txtPrice1", "ราคา 2", "Price 2"},
+               {"txtPrice2", "ราคา 3", "Price 3"},
+               {"txtPoOrder", "จุดสั่งซื้อ", "Point Of Order"}};
+  QString thai, english;
+  for (const auto& n : names)
+    if (check.badField == QLatin1String(n.box)) {
+      thai = QString::fromUtf8(n.thai);
+      english = QString::fromUtf8(n.english);
+    }
   switch (check.verdict) {
     case EntryCheck::Verdict::Ok:
       return false;
@@ -434,27 +467,18 @@ bool AddF::refused(const EntryCheck& check) {
       return true;
     case EntryCheck::Verdict::BadNumber:
       if (check.badField == QLatin1String("txtPoOrder"))
-        tell(shell::L(QStringLiteral("กรุณาใส่จุดสั่งซื้อเป็นตัวเลขจำนวนเต็ม"),
-                      QStringLiteral("Enter the point of order as a whole number")));
+        tell(shell::L(QStringLiteral("กรุณาใส่") + thai + QStringLiteral(" เป็นตัวเลขจำนวนเต็ม"),
+                      QStringLiteral("Enter ") + english + QStringLiteral(" as a whole number")));
       else
-        tell(shell::L(QStringLiteral("กรุณาใส่ราคาเป็นตัวเลข"), QStringLiteral("Enter the price as a number")));
+        tell(shell::L(QStringLiteral("กรุณาใส่") + thai + QStringLiteral(" เป็นตัวเลข"),
+                      QStringLiteral("Enter ") + english + QStringLiteral(" as a number")));
       break;
-    case EntryCheck::Verdict::OverCeiling: {
-      // Each box by its own part of the shared caption "Price 1 / 2 / 3".
-      static const struct {
-        const char* box;
-        const char* thai;
-        const char* english;
-      } names[] = {{"txtPrice", "ราคา 1", "Price 1"},
-                   {"txtPrice1", "ราคา 2", "Price 2"},
-                   {"txtPrice2", "ราคา 3", "Price 3"},
-                   {"txtPoOrder", "จุดสั่งซื้อ", "Point Of Order"}};
-      for (const auto& n : names)
-        if (check.badField == QLatin1String(n.box))
-          tell(shell::overCeilingMessage(QString::fromUtf8(n.thai), QString::fromUtf8(n.english),
-                                         check.ceiling));
+    case EntryCheck::Verdict::OverCeiling:
+      tell(shell::overCeilingMessage(thai, english, check.ceiling));
       break;
-    }
+    case EntryCheck::Verdict::BelowFloor:
+      tell(shell::underFloorMessage(thai, english, check.ceiling));
+      break;
   }
   // The box stays as typed, selected for mending.
   if (auto* b = findChild<QLineEdit*>(check.badField)) focusAll(b);

@@ -4,6 +4,8 @@
 // click starts editing it; Insert, Edit/Save, Delete, Cancel and Close act on the boxes.
 #include <QString>
 #include <QVector>
+#include <deque>
+#include <optional>
 
 #include "data/categories.h"
 #include "platform/form.h"
@@ -26,7 +28,7 @@ class AddF : public plat::Form {
   Q_OBJECT
  public:
   // Item data of the grids' first cell and of the combo items.
-  static constexpr int KeyRole = Qt::UserRole;       // product code or category id, as stored
+  static constexpr int KeyRole = Qt::UserRole;       // category id, as stored
   static constexpr int NameRole = Qt::UserRole + 1;  // category name (Comcate2 items)
   static constexpr int AllRole = Qt::UserRole + 2;   // true on the "All Category" item
 
@@ -68,6 +70,9 @@ class AddF : public plat::Form {
   bool productMode() const { return productMode_; }
   // The code or id of the row clicked last; empty before a click and after leaving editing.
   const QString& pickedKey() const { return pickedKey_; }
+  // The product row r of the product grid shows, as it was read (its CID the id the row shows);
+  // nullptr for a category heading or no such row.
+  const data::Product* productShownAt(int r) const;
   // Between the Edit click on a picked row and the save or cancel that ends it; the Edit button
   // reads "Save" meanwhile.
   bool editing() const { return editing_; }
@@ -117,8 +122,8 @@ class AddF : public plat::Form {
   void showProductControls(bool product);
   void fillChooser();
   void clearGrid(plat::FlexGrid* g);
-  // Appends rows to the product grid, each product row with its code under KeyRole.
-  // The rows' texts go into the grid; rows is left empty, its room kept for more.
+  // Appends rows to the product grid: their texts go into the grid and their products into
+  // shown_; rows is left empty, its room kept for more.
   void addRows(QVector<GridRow>& rows);
   void addRows(QVector<GridRow>&& rows) { addRows(rows); }
   // Every product under its category's heading, put in as the products are read.
@@ -129,6 +134,8 @@ class AddF : public plat::Form {
   void nextAfterEntry();
   void tell(const QString& text);
   ProductEntry productEntry() const;
+  // Fills the product boxes, the category chosen by its id.
+  void showEntry(const ProductEntry& e);
   // Shows why a product's boxes cannot be written; false when they can.
   bool refused(const EntryCheck& check);
   // Tells why a keyed write did not happen; true when it did.
@@ -143,6 +150,10 @@ class AddF : public plat::Form {
   bool editing_ = false;  // set only by setEditing, which also sets the button's caption
   QString pickedKey_;
   QVector<data::Category> categories_;
+  // What the grids show, row by row, as it was read: a row click fills the boxes from these. The
+  // products grow in blocks, never copied to a larger array, as a list of every product is read.
+  std::deque<std::optional<data::Product>> shownProducts_;  // nullopt on a category heading
+  QVector<data::Category> shownCategories_;
 };
 
 }  // namespace stock

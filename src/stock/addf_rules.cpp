@@ -1,6 +1,5 @@
 #include "stock/addf_rules.h"
 
-#include <cmath>
 #include <utility>
 
 #include "platform/numtext.h"
@@ -87,8 +86,10 @@ EntryCheck checkEntry(const ProductEntry& e) {
   for (int i = 0; i < 3; ++i) {
     const auto v = priceValue(*prices[i].first);
     if (!v) return refusal(EntryCheck::Verdict::BadNumber, prices[i].second);
-    // Negative prices are kept; a minus before a scanned code is refused as the code itself.
-    if (plat::aboveCeiling(std::abs(*v), plat::Ceiling::Money))
+    // Negative prices are kept; a minus before a scanned code puts it below the floor.
+    if (*v < 0 && plat::belowFloor(*v, plat::Ceiling::Money))
+      return refusal(EntryCheck::Verdict::BelowFloor, prices[i].second);
+    if (*v >= 0 && plat::aboveCeiling(*v, plat::Ceiling::Money))
       return refusal(EntryCheck::Verdict::OverCeiling, prices[i].second);
     values[i] = *v;
   }
@@ -117,21 +118,37 @@ GridRow headingRow(const QString& cateName) {
   return r;
 }
 
+ProductEntry entryOf(const data::Product& p, const QString& cid) {
+  ProductEntry e;
+  // Prices and numbers as the database holds them, without grouping or fixed decimals.
+  e.code = p.PId;
+  e.name = p.PName;
+  e.price = plat::plainNumber(p.Price);
+  e.price1 = plat::plainNumber(p.Price1);
+  e.price2 = plat::plainNumber(p.Price2);
+  e.noun = p.ProNoun;
+  e.poOrder = plat::wholeNumber(p.PoOrder);
+  e.cid = cid;
+  return e;
+}
+
 GridRow productRow(const data::Product& p, const QString& cid, const QString& cateName) {
   GridRow r;
   r.key = p.PId;
-  // Prices and numbers as the database holds them, without grouping or fixed decimals.
-  r.cells = QStringList{p.PId,
-                        p.PName,
-                        plat::plainNumber(p.Price),
+  ProductEntry e = entryOf(p, cid);
+  r.cells = QStringList{std::move(e.code),
+                        std::move(e.name),
+                        std::move(e.price),
                         plat::plainNumber(p.Quantity),
-                        p.ProNoun,
+                        std::move(e.noun),
                         cid,
-                        plat::plainNumber(p.Price1),
-                        plat::plainNumber(p.Price2),
-                        plat::wholeNumber(p.PoOrder),
+                        std::move(e.price1),
+                        std::move(e.price2),
+                        std::move(e.poOrder),
                         cateName,
                         QString()};
+  r.product = p;
+  r.product.CID = cid;
   return r;
 }
 

@@ -33,6 +33,10 @@ struct ProductEntry {
   std::optional<QString> cid;
 };
 
+// The boxes as a product fills them: its fields as the product grid shows them, prices as plain
+// numbers, the category as cid.
+ProductEntry entryOf(const data::Product& p, const QString& cid);
+
 struct EntryCheck {
   enum class Verdict {
     Ok,
@@ -40,6 +44,7 @@ struct EntryCheck {
     NoCategory,
     BadNumber,    // badField names the box
     OverCeiling,  // badField names the box, ceiling its kind
+    BelowFloor,   // a price below minus the money ceiling; badField names the box
   };
   Verdict verdict = Verdict::Ok;
   QString badField;  // "txtPrice", "txtPrice1", "txtPrice2" or "txtPoOrder"
@@ -47,15 +52,17 @@ struct EntryCheck {
   data::Product product;  // filled when Ok (Quantity 0)
 };
 // The boxes checked in their order on the window: each empty box, the category, then each number
-// box for its shape and its ceiling (a price of either sign up to the money ceiling, the re-order
-// point up to the quantity ceiling), so a scanned barcode is never stored as a number.
+// box for its shape and its bounds (a price from the money floor to its ceiling, the re-order point
+// up to the quantity ceiling), so a scanned barcode is never stored as a number.
 EntryCheck checkEntry(const ProductEntry& e);
 
-// One row of the product grid: its cells (columns 0 to 10) and, for a product, its code.
+// One row of the product grid: its cells (columns 0 to 10) and, for a product, the product as read,
+// its CID the category id the row shows.
 struct GridRow {
   bool heading = false;
   QString key;  // the product's code as stored; empty on a heading row
   QStringList cells;
+  data::Product product;
 };
 
 // The heading row before a category's first product: two blanks, then the category's name.

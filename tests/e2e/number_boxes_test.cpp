@@ -116,8 +116,8 @@ struct BoxCase {
   QString input;
   bool paste;
   bool thai;
-  QString message;  // empty: taken and stored
-  QString kept;     // the box's text afterwards
+  QString message;  // empty: stored
+  QString kept;     // the box's text afterwards; for a row stored, what the box held (empty: the input)
 
   std::string what() const {
     return (QLatin1String(box) + QLatin1Char(' ') + input +
@@ -137,17 +137,30 @@ TEST_F(NumberBoxes, TheProductEditorStoresNoScanAndNothingPastItsCeilings) {
       // The key filter drops the grouping commas; what is left is still past the ceiling.
       {"txtPrice2", QStringLiteral("100,000,000.00"), false, false, QStringLiteral("Price 3") + kMoneyEn,
        QStringLiteral("100000000.00")},
-      {"txtPrice", QStringLiteral("-8851234000001"), false, false, price1En,
-       QStringLiteral("-8851234000001")},
+      // A minus before a scan puts it below the floor, and the message says so.
+      {"txtPrice", QStringLiteral("-8851234000001"), false, false,
+       QStringLiteral("Price 1 cannot be less than -99,999,999.99"), QStringLiteral("-8851234000001")},
+      {"txtPrice1", QStringLiteral("-100000000"), false, true,
+       QStringLiteral("ราคา 2 ต้องไม่น้อยกว่า -99,999,999.99"), QStringLiteral("-100000000")},
+      // A sign alone is no price: the message names the box.
+      {"txtPrice2", QStringLiteral("-"), false, false, QStringLiteral("Enter Price 3 as a number"),
+       QStringLiteral("-")},
       {"txtPoOrder", QStringLiteral("8851234000001"), false, false,
        QStringLiteral("Point Of Order cannot be more than 32,767"), QStringLiteral("8851234000001")},
       {"txtPoOrder", QStringLiteral("32768"), false, false,
        QStringLiteral("Point Of Order cannot be more than 32,767"), QStringLiteral("32768")},
       {"txtPrice", QStringLiteral("8851234000001"), true, false, price1En, QStringLiteral("8851234000001")},
-      {"txtPrice", QStringLiteral("7,5"), true, false, QStringLiteral("Enter the price as a number"),
-       QStringLiteral("7,5")},
-      {"txtPrice", QStringLiteral("1e3"), true, false, QStringLiteral("Enter the price as a number"),
-       QStringLiteral("1e3")},
+      // A paste that is no number of the box's kind never reaches it: the box keeps its 10, which
+      // Insert stores.
+      {"txtPrice", QStringLiteral("7,5"), true, false, {}, QStringLiteral("10")},
+      {"txtPrice1", QStringLiteral("1e3"), true, false, {}, QStringLiteral("10")},
+      {"txtPrice2", QStringLiteral("7-"), true, false, {}, QStringLiteral("10")},
+      {"txtPrice", QStringLiteral("1.2.3"), true, false, {}, QStringLiteral("10")},
+      {"txtPoOrder", QStringLiteral("-7"), true, false, {}, QStringLiteral("10")},
+      {"txtPoOrder", QStringLiteral("7,5"), true, false, {}, QStringLiteral("10")},
+      {"txtPoOrder", QStringLiteral("1e3"), true, false, {}, QStringLiteral("10")},
+      // A negative price pasted is a price.
+      {"txtPrice1", QStringLiteral("-7"), true, false, {}, {}},
       {"txtPrice", QStringLiteral("8851234000001"), false, true, QStringLiteral("ราคา 1") + kMoneyTh,
        QStringLiteral("8851234000001")},
       {"txtPrice1", QStringLiteral("100,000,000.00"), false, true, QStringLiteral("ราคา 2") + kMoneyTh,
@@ -178,13 +191,17 @@ TEST_F(NumberBoxes, TheProductEditorStoresNoScanAndNothingPastItsCeilings) {
     ASSERT_TRUE(box);
     dlg.clear();
     enter(box, c.input, c.paste);
+    if (c.paste) {
+      EXPECT_EQ(box->text(), c.kept.isEmpty() ? c.input : c.kept);
+    }
     click(f->cmdAdd);
     const auto row = data::productByCode(code);
     if (c.message.isEmpty()) {
       EXPECT_TRUE(dlg.texts().isEmpty()) << dlg.lastMessage().toStdString();
       ASSERT_TRUE(row) << "not stored";
-      const double want =
-          c.input == QLatin1String("99,999,999.99") ? 99999999.99 : plat::parseNumber(c.input).value();
+      const double want = c.input == QLatin1String("99,999,999.99")
+                              ? 99999999.99
+                              : plat::parseNumber(c.kept.isEmpty() ? c.input : c.kept).value();
       const double got = QLatin1String(c.box) == QLatin1String("txtPrice")    ? row->Price
                          : QLatin1String(c.box) == QLatin1String("txtPrice1") ? row->Price1
                          : QLatin1String(c.box) == QLatin1String("txtPrice2") ? row->Price2

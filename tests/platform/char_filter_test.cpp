@@ -11,6 +11,7 @@ namespace {
 
 const QString kDigits = QStringLiteral("0123456789");
 const QString kDecimal = QStringLiteral("0123456789.");
+const QString kSigned = QStringLiteral("0123456789.-");
 
 TEST(CharFilter, VerdictOnAWholeText) {
   struct {
@@ -36,6 +37,18 @@ TEST(CharFilter, VerdictOnAWholeText) {
       {kDecimal, TextShape::Number, "..", QValidator::Invalid},
       {kDecimal, TextShape::Number, "12abc", QValidator::Invalid},
       {kDecimal, TextShape::Number, " 1", QValidator::Invalid},
+      // A signed number: one "-", first, before a number.
+      {kSigned, TextShape::SignedNumber, "-", QValidator::Intermediate},
+      {kSigned, TextShape::SignedNumber, "-.", QValidator::Intermediate},
+      {kSigned, TextShape::SignedNumber, "-7", QValidator::Acceptable},
+      {kSigned, TextShape::SignedNumber, "-12.5", QValidator::Acceptable},
+      {kSigned, TextShape::SignedNumber, "12.5", QValidator::Acceptable},
+      {kSigned, TextShape::SignedNumber, "7-", QValidator::Invalid},
+      {kSigned, TextShape::SignedNumber, "--7", QValidator::Invalid},
+      {kSigned, TextShape::SignedNumber, "-1.2.3", QValidator::Invalid},
+      {kSigned, TextShape::SignedNumber, "7,5", QValidator::Invalid},
+      {kSigned, TextShape::SignedNumber, "1e3", QValidator::Invalid},
+      {kDecimal, TextShape::SignedNumber, "-7", QValidator::Invalid},  // no "-" in the set
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

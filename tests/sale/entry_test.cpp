@@ -37,6 +37,32 @@ TEST(QuantityPrefix, ReadsTheTextBeforeTheFirstStarAndKeepsTheRestAsTheCode) {
   }
 }
 
+TEST(QuantityPrefix, AWholeNumberPastTheBoundsOfALineIsToldApartFromNoNumber) {
+  using B = sale::QuantityBound;
+  struct Case {
+    const char* text;
+    std::optional<B> bound;
+  } cases[] = {
+      {"4711", std::nullopt},
+      {"*4711", std::nullopt},
+      {"1.5*4711", std::nullopt},
+      {"a*4711", std::nullopt},
+      {"32767*x", B::Within},
+      {"-32768*x", B::Within},
+      {"32768*x", B::AboveCeiling},
+      {"+32768*x", B::AboveCeiling},
+      {"-32769*x", B::BelowFloor},
+      {"99999999999999999999999*x", B::AboveCeiling},
+      {"-99999999999999999999999*x", B::BelowFloor},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sale::prefixBound(QString::fromLatin1(c.text)), c.bound) << c.text;
+  // A merge is bounded by the line's quantity and the one entered together.
+  EXPECT_EQ(sale::mergedBound(1010, 32767), B::AboveCeiling);
+  EXPECT_EQ(sale::mergedBound(1010, 31757), B::Within);
+  EXPECT_EQ(sale::mergedBound(-32768, -1), B::BelowFloor);
+  EXPECT_EQ(sale::mergedBound(32767, -5), B::Within);
+}
+
 TEST(QuantityPrefix, WithoutAPrefixThePendingQuantityHolds) {
   const auto e = sale::parseCodeEntry("4711");
   ASSERT_TRUE(e);

@@ -167,12 +167,12 @@ TEST_F(LineEditor, RefusalsKeepTheLineAndTheEditorOpen) {
   const Case cases[] = {
       {"5", "20", "สินค้าในคลังมีไม่พอ", "txtQuantity"},  // stock 4, whatever the language
       {"", "20", "Please type the quantity as a whole number", "txtQuantity"},
-      {"40000", "20", "The quantity cannot be more than 32767", "txtQuantity"},
-      {"00000000000040000", "20", "The quantity cannot be more than 32767", "txtQuantity"},
+      {"40000", "20", "Quantity cannot be more than 32,767", "txtQuantity"},
+      {"00000000000040000", "20", "Quantity cannot be more than 32,767", "txtQuantity"},
       {"2", "1.2.3", "Please type the price as a number", "txtPrice"},
       {"2", "", "Please type the price as a number", "txtPrice"},
-      {"1", digits310.c_str(), "The price cannot be more than 99,999,999.99", "txtPrice"},
-      {"1", "100000000", "The price cannot be more than 99,999,999.99", "txtPrice"},
+      {"1", digits310.c_str(), "Price cannot be more than 99,999,999.99", "txtPrice"},
+      {"1", "100000000", "Price cannot be more than 99,999,999.99", "txtPrice"},
   };
   enter("P4");
   const QStringList before = row(0);

@@ -149,18 +149,25 @@ TEST_F(SaleScreen, QuantityPrefixes) {
     const char* text;
     int lines;
     const char* quantity;
-    const char* box;  // the code box afterwards
+    const char* box;      // the code box afterwards
+    const char* message;  // the one message shown, or none
   } cases[] = {
-      {"3*4711", 1, "3", ""},
-      {"03*4711", 1, "3", ""},
-      {"0*4711", 1, "1", ""},
-      {"-3*4711", 1, "-3", ""},
-      {"4711", 1, "1", ""},
+      {"3*4711", 1, "3", "", nullptr},
+      {"03*4711", 1, "3", "", nullptr},
+      {"0*4711", 1, "1", "", nullptr},
+      {"-3*4711", 1, "-3", "", nullptr},
+      {"4711", 1, "1", "", nullptr},
+      {"-32768*4711", 1, "-32768", "", nullptr},
       // A prefix that is not a quantity: nothing at all happens.
-      {"*4711", 0, "", "*4711"},
-      {"a*4711", 0, "", "a*4711"},
-      {"1.5*4711", 0, "", "1.5*4711"},
-      {"40000*4711", 0, "", "40000*4711"},
+      {"*4711", 0, "", "*4711", nullptr},
+      {"a*4711", 0, "", "a*4711", nullptr},
+      {"1.5*4711", 0, "", "1.5*4711", nullptr},
+      // A quantity past what a line holds is told; the text stays for mending.
+      {"32768*4711", 0, "", "32768*4711", "Quantity cannot be more than 32,767"},
+      {"40000*4711", 0, "", "40000*4711", "Quantity cannot be more than 32,767"},
+      {"99999999999999999999*4711", 0, "", "99999999999999999999*4711",
+       "Quantity cannot be more than 32,767"},
+      {"-32769*4711", 0, "", "-32769*4711", "Quantity cannot be less than -32,768"},
   };
   ASSERT_TRUE(open());
   for (const Case& c : cases) {
@@ -173,7 +180,7 @@ TEST_F(SaleScreen, QuantityPrefixes) {
     if (c.lines) {
       EXPECT_EQ(cell(0, 2), c.quantity);
     }
-    EXPECT_TRUE(dlg.shown.empty());
+    EXPECT_EQ(dlg.texts(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
     EXPECT_EQ(f->NextQty(), 1);
   }
   // -3 of a product at 10 makes the total go down.

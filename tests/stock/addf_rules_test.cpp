@@ -148,19 +148,21 @@ TEST(EntryCheckTest, EmptyBoxesThenCategoryThenNumbers) {
   }
 }
 
-TEST(EntryCheckTest, EachNumberBoxIsRefusedPastItsCeilingAndTakenUpToIt) {
+TEST(EntryCheckTest, EachNumberBoxIsRefusedPastItsBoundsAndTakenUpToThem) {
   using Field = QString stock::ProductEntry::*;
   struct Case {
     Field field;
     const char* text;
     const char* refusedBox;  // nullptr: taken
     plat::Ceiling kind;
+    Verdict verdict = Verdict::OverCeiling;
   };
   const Case cases[] = {
       {&stock::ProductEntry::price, "8851234000001", "txtPrice", plat::Ceiling::Money},  // a barcode
       {&stock::ProductEntry::price1, "100000000.00", "txtPrice1", plat::Ceiling::Money},
       {&stock::ProductEntry::price2, "99999999.995", "txtPrice2", plat::Ceiling::Money},
-      {&stock::ProductEntry::price, "-8851234000001", "txtPrice", plat::Ceiling::Money},
+      {&stock::ProductEntry::price, "-8851234000001", "txtPrice", plat::Ceiling::Money, Verdict::BelowFloor},
+      {&stock::ProductEntry::price1, "-100000000", "txtPrice1", plat::Ceiling::Money, Verdict::BelowFloor},
       {&stock::ProductEntry::poOrder, "32768", "txtPoOrder", plat::Ceiling::Quantity},
       {&stock::ProductEntry::poOrder, "8851234000001", "txtPoOrder", plat::Ceiling::Quantity},
       {&stock::ProductEntry::poOrder, "99999999999999999999", "txtPoOrder", plat::Ceiling::Quantity},
@@ -176,7 +178,7 @@ TEST(EntryCheckTest, EachNumberBoxIsRefusedPastItsCeilingAndTakenUpToIt) {
       EXPECT_EQ(check.verdict, Verdict::Ok) << c.text;
       continue;
     }
-    EXPECT_EQ(check.verdict, Verdict::OverCeiling) << c.text;
+    EXPECT_EQ(check.verdict, c.verdict) << c.text;
     EXPECT_EQ(check.badField, c.refusedBox) << c.text;
     EXPECT_EQ(check.ceiling, c.kind) << c.text;
   }

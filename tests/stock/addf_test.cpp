@@ -193,10 +193,10 @@ TEST_F(AddFTest, InsertRefusals) {
       {"empty unit", [](AddF* f) { f->txtNoun->clear(); }, nullptr},
       {"empty point of order", [](AddF* f) { f->txtPoOrder->clear(); }, nullptr},
       {"no category", [](AddF* f) { f->ComCate->setCurrentIndex(-1); }, "Select Category"},
-      {"price '-'", [](AddF* f) { f->txtPrice->setText("-"); }, "Enter the price as a number"},
-      {"price '1.2.3'", [](AddF* f) { f->txtPrice2->setText("1.2.3"); }, "Enter the price as a number"},
+      {"price '-'", [](AddF* f) { f->txtPrice->setText("-"); }, "Enter Price 1 as a number"},
+      {"price '1.2.3'", [](AddF* f) { f->txtPrice2->setText("1.2.3"); }, "Enter Price 3 as a number"},
       {"point of order '1.5'", [](AddF* f) { f->txtPoOrder->setText("1.5"); },
-       "Enter the point of order as a whole number"},
+       "Enter Point Of Order as a whole number"},
       {"existing code", [](AddF* f) { f->txtBar->setText("p1"); }, "This Product ID already exists"},
   };
   for (const Case& c : cases) {
@@ -281,7 +281,7 @@ TEST_F(AddFTest, AFailedSaveTellsWhyAndStaysInEditing) {
   };
   const Case cases[] = {
       {[](AddF* f) { f->txtBar->setText("b1"); }, "This Product ID already exists"},
-      {[](AddF* f) { f->txtPrice1->setText("1.2.3"); }, "Enter the price as a number"},
+      {[](AddF* f) { f->txtPrice1->setText("1.2.3"); }, "Enter Price 2 as a number"},
       {[](AddF* f) { f->ComCate->setCurrentIndex(-1); }, "Select Category"},
   };
   for (const Case& c : cases) {
@@ -367,7 +367,7 @@ TEST_F(AddFTest, AllCategoriesListsHeadingsOrphansAndProductsWithoutUnit) {
 }
 
 // More products than the list puts in at a time: the same rows as the whole list made at once, a
-// code behind every product row and none behind a heading.
+// product behind every product row and none behind a heading.
 TEST_F(AddFTest, AllCategoriesOfALongListMatchesTheListMadeAtOnce) {
   category("C1", "Drinks");
   category("C2", "Snacks");
@@ -384,10 +384,10 @@ TEST_F(AddFTest, AllCategoriesOfALongListMatchesTheListMadeAtOnce) {
     QStringList cells;
     for (int c = 0; c < 11; ++c) cells << f->FGrid->TextMatrix(r, c);
     ASSERT_EQ(cells, want[r].cells) << r;
-    const QVariant key = f->FGrid->cellData(r, 0, AddF::KeyRole);
-    ASSERT_EQ(key.isValid(), !want[r].heading) << r;
-    if (key.isValid()) {
-      ASSERT_EQ(key.toString(), want[r].key) << r;
+    const data::Product* shown = f->productShownAt(r);
+    ASSERT_EQ(shown != nullptr, !want[r].heading) << r;
+    if (shown) {
+      ASSERT_EQ(shown->PId, want[r].key) << r;
     }
   }
   pickList(f, 0);  // again: the list replaced, not added to
