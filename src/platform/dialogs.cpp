@@ -1,9 +1,11 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -43,14 +45,31 @@ QString missingPrinterText(const QString& missing) {
       .arg(missing);
 }
 
-QString noPrinterText(const QString& billPrinter, const QString& note) {
+QString noPrinterText(const PrintDialogRequest& request) {
   QString t = QCoreApplication::translate("plat::Dialogs", "Nothing was printed: no printer is installed.");
-  if (!billPrinter.isEmpty())
-    t += QLatin1Char(' ') +
-         QCoreApplication::translate("plat::Dialogs", "The bill printer %1 is missing.").arg(billPrinter);
+  if (request.missingPrinterTold && !request.printerName.isEmpty())
+    t += QLatin1Char(' ') + QCoreApplication::translate("plat::Dialogs", "The bill printer %1 is missing.")
+                                .arg(request.printerName);
+  const QString& note = request.noPrinterNote;
   if (!note.isEmpty()) t += QLatin1Char('\n') + note;
   return t;
 }
+
+// A list of printers takes a typed letter as a search for the first printer it starts with, also
+// with Alt, Ctrl or Meta held: a mnemonic the dialog no longer has would then change the printer in
+// silence. Such a key reaches no list; plain letters and the arrows still choose.
+class NoModifiedSearch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    const bool modified = k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    return modified && !k->text().isEmpty() && k->text().at(0).isPrint();
+  }
+};
 
 QMessageBox::Icon toQt(Icon i) {
   switch (i) {
@@ -101,7 +120,7 @@ void forgetDialogPrinter() { g_dialogChoice.reset(); }
 bool Dialogs::printDialog(PrintDialogRequest& request) {
   // A dialog without a printer would show an empty name, and its Print would print nothing.
   if (printers().installed().isEmpty()) {
-    message(noPrinterText(request.printerName, request.noPrinterNote), {}, Icon::Warning);
+    message(noPrinterText(request), {}, Icon::Warning);
     return false;
   }
   const Preselection pre = preselection(request.printerName);
@@ -150,6 +169,8 @@ std::unique_ptr<QPrintDialog> QtDialogs::makePrintDialog(QPrinter& printer, cons
     w->setParent(holder);
     w->setEnabled(false);
   }
+  auto* keys = new NoModifiedSearch(dialog.get());
+  for (QComboBox* list : dialog->findChildren<QComboBox*>()) list->installEventFilter(keys);
   return dialog;
 }
 

@@ -27,6 +27,9 @@ struct PrintDialogRequest {
   // in: said after the word that nothing was printed because no printer is installed: what the
   // user can do instead
   QString noPrinterNote = {};
+  // in: printerName is the document's own printer (the bill printer of a sale's invoice), which the
+  // word that no printer is installed names as missing; a report only starts from it
+  bool missingPrinterTold = false;
 };
 
 // The printer a print dialog preselects: the one chosen last in a print dialog this session and
@@ -50,7 +53,8 @@ class Dialogs {
   // wanted there is not installed, a message says so first. On OK the printer chosen becomes the
   // program's current printer. False for Cancel, and for a choice that names no printer: the
   // program keeps the printer it had. With no printer installed at all no dialog is shown: a
-  // message says that nothing was printed, names request.printerName and adds noPrinterNote.
+  // message says that nothing was printed, names request.printerName when missingPrinterTold and
+  // adds noPrinterNote.
   bool printDialog(PrintDialogRequest& request);
   // The document of an accepted request was printed: its printer becomes the next dialog's
   // preselection, unless it is the fallback the user merely kept. A failed print is never told.

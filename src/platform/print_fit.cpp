@@ -236,6 +236,22 @@ void fitLine(PrintSurface& s, std::vector<LineCell>& cells, const std::vector<do
     return hi;
   };
 
+  // Where a figure may stand: between the rules either side of its place, a blank clear of each
+  // (as a text keeps), or as near as its own place at its own size already stands; the edges of the
+  // line it may reach.
+  struct Room {
+    double lo, hi;
+  };
+  auto roomOf = [&](const LineCell& c) {
+    const bool endsAtX = c.align == TextAlign::Right;
+    const double before = ruleBefore(c.x, endsAtX), after = ruleAfter(c.x, endsAtX);
+    const double start = leftOf(m, c, c.size), end = start + m.width(c, c.size, true);
+    Room r{before, after};
+    if (before > minX) r.lo = start >= before ? std::min(before + m.blank(c), start) : before + m.blank(c);
+    if (after < maxX) r.hi = end <= after ? std::max(after - m.blank(c), end) : after - m.blank(c);
+    return r;
+  };
+
   // Figures, left to right.
   std::vector<size_t> figures;
   double lastEnd = minX;
@@ -243,9 +259,10 @@ void fitLine(PrintSurface& s, std::vector<LineCell>& cells, const std::vector<do
     LineCell& c = cells[i];
     if (!c.whole) continue;
     const bool endsAtX = c.align == TextAlign::Right;
-    double lo = ruleBefore(c.x, endsAtX);
+    const Room room = roomOf(c);
+    double lo = room.lo;
     if (!figures.empty()) lo = std::max(lo, lastEnd + m.blank(c));
-    double hi = ruleAfter(c.x, endsAtX);
+    double hi = room.hi;
     // A text starting further on keeps its place: this one keeps its own and is drawn smaller to
     // end before it. Against a rule or the edge it may move left into the room there.
     bool keepX = false;
@@ -279,10 +296,10 @@ void fitLine(PrintSurface& s, std::vector<LineCell>& cells, const std::vector<do
   double limit = maxX;
   for (auto k = figures.rbegin(); k != figures.rend(); ++k) {
     LineCell& c = cells[*k];
-    const bool endsAtX = c.align == TextAlign::Right;
+    const Room room = roomOf(c);
     const double w = m.width(c, c.shownSize, false);
-    const double end = std::min(limit, ruleAfter(c.x, endsAtX));
-    if (c.left + w > end) c.left = std::max(ruleBefore(c.x, endsAtX), end - w);
+    const double end = std::min(limit, room.hi);
+    if (c.left + w > end) c.left = std::max(room.lo, end - w);
     limit = c.left - m.blank(c);
   }
 

@@ -57,9 +57,10 @@ struct LineCell {
 };
 
 // Fits the cells of one line, all between minX and maxX, none across a divider (a column rule
-// crossing the line). Figures come first: each at its place, drawn smaller when it would cross a
-// rule or the figure before it, and moved along its line when even the smallest size is too wide.
-// Every other text ends a blank before the next text or rule. The surface's font is left as it was.
+// crossing the line) and each a blank clear of it. Figures come first: each at its place, drawn
+// smaller when it would come nearer a rule than a blank or reach the figure before it, and moved
+// along its line when even the smallest size is too wide. Every other text ends a blank before the
+// next text or rule. The surface's font is left as it was.
 void fitLine(PrintSurface& s, std::vector<LineCell>& cells, const std::vector<double>& dividers, double minX,
              double maxX);
 

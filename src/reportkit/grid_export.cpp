@@ -1,5 +1,7 @@
 #include "reportkit/grid_export.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <QDesktopServices>
@@ -8,8 +10,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+#include <cerrno>
 #include <map>
 
+#include "data/dbfile.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/flexgrid.h"
@@ -79,21 +83,41 @@ std::optional<double> parseCell(const QString& t, NumberShape* shape) {
   return v;
 }
 
-QString describe(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+using Kind = data::FileReason::Kind;
+
+// The library's own words for e, with the system's reason when a file operation failed.
+data::FileReason libraryReason(const QString& path, lxw_error e, int err) {
+  const bool fileOperation = e == LXW_ERROR_CREATING_XLSX_FILE || e == LXW_ERROR_CREATING_TMPFILE ||
+                             e == LXW_ERROR_READING_TMPFILE || e == LXW_ERROR_ZIP_FILE_OPERATION;
+  return data::FileReason(Kind::CannotWrite, path, fileOperation ? err : 0,
+                          QString::fromUtf8(lxw_strerror(e)));
+}
+
+// The workbook's file made, empty, before the library writes it at the end: the system's reason a
+// folder takes no file is then the one told, not the library's guess at it.
+void makeFile(const QString& path) {
+  const QByteArray p = QFile::encodeName(path);
+  const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) throw ExportError(data::FileReason(Kind::CannotWrite, path, errno));
+  ::close(fd);
+}
 
 // Writes one workbook; the workbook is closed (and so freed) on every path.
 class Workbook {
  public:
-  explicit Workbook(const QString& path) {
+  explicit Workbook(const QString& path) : path_(path) {
     lxw_workbook_options opts{};
     opts.constant_memory = LXW_TRUE;
     const QByteArray p = QFile::encodeName(path);
     wb_ = workbook_new_opt(p.constData(), &opts);
-    if (!wb_) throw ExportError(QStringLiteral("cannot create %1").arg(path));
+    if (!wb_) throw ExportError(libraryReason(path, LXW_ERROR_MEMORY_MALLOC_FAILED, 0));
+    errno = 0;
     ws_ = workbook_add_worksheet(wb_, nullptr);
     if (!ws_) {
+      const int err = errno;
       workbook_close(wb_);
-      throw ExportError(QStringLiteral("cannot add a worksheet"));
+      // The worksheet's rows go to a temporary file first.
+      throw ExportError(libraryReason(path, LXW_ERROR_CREATING_TMPFILE, err));
     }
   }
   ~Workbook() {
@@ -110,14 +134,15 @@ class Workbook {
       const QByteArray u = text.toUtf8();
       e = worksheet_write_string(ws_, r, c, u.constData(), nullptr);
     }
-    if (e != LXW_NO_ERROR) throw ExportError(describe(e));
+    if (e != LXW_NO_ERROR) throw ExportError(libraryReason(path_, e, 0));
   }
 
   void close() {
     lxw_workbook* wb = wb_;
     wb_ = nullptr;
+    errno = 0;
     const lxw_error e = workbook_close(wb);
-    if (e != LXW_NO_ERROR) throw ExportError(describe(e));
+    if (e != LXW_NO_ERROR) throw ExportError(libraryReason(path_, e, errno));
   }
 
  private:
@@ -134,6 +159,7 @@ class Workbook {
     return fmt;
   }
 
+  QString path_;
   lxw_workbook* wb_ = nullptr;
   lxw_worksheet* ws_ = nullptr;
   std::map<int, lxw_format*> formats_;
@@ -159,6 +185,7 @@ QString fileStem(const QString& name) {
 std::optional<double> cellNumber(const QString& text) { return parseCell(text, nullptr); }
 
 void writeWorkbook(const QString& path, const CellRows& cells, const std::optional<TotalRow>& totalRow) {
+  makeFile(path);
   Workbook wb(path);
   lxw_row_t r = 0;
   std::size_t cols = 0;
@@ -217,9 +244,9 @@ ExportResult exportGrid(const plat::FlexGrid& grid, const ExportOptions& options
     writeWorkbook(path, cells, options.totalRow);
   } catch (const ExportError& e) {
     QFile::remove(path);
-    return fail(shell::L(QStringLiteral("บันทึกไฟล์ %1 ไม่ได้: %2"),
-                         QStringLiteral("The workbook %1 could not be written: %2"))
-                    .arg(path, e.text()));
+    return fail(shell::L(QStringLiteral("ส่งออกเป็นสเปรดชีตไม่ได้: "),
+                         QStringLiteral("The spreadsheet could not be exported: ")) +
+                data::tell(e.reason(), shell::lang()));
   }
   res.written = true;
   res.path = path;

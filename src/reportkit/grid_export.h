@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/dbfile.h"
+
 namespace plat {
 class FlexGrid;
 }
@@ -53,14 +55,17 @@ ExportResult exportGrid(const plat::FlexGrid& grid, const ExportOptions& options
 // The cell contents as exportGrid() writes them: rows of cell texts.
 using CellRows = std::vector<std::vector<QString>>;
 
-// Writes cells (and the total row) to a new workbook at path; throws ExportError.
+// Writes cells (and the total row) to a new workbook at path, a file that must not exist yet;
+// throws ExportError, whose reason tells why in either language (data::tell).
 class ExportError : public std::runtime_error {
  public:
-  explicit ExportError(const QString& what) : std::runtime_error(what.toStdString()), text_(what) {}
-  const QString& text() const { return text_; }
+  explicit ExportError(data::FileReason reason)
+      : std::runtime_error(data::tell(reason, plat::ui::Lang::English).toStdString()),
+        reason_(std::move(reason)) {}
+  const data::FileReason& reason() const { return reason_; }
 
  private:
-  QString text_;
+  data::FileReason reason_;
 };
 void writeWorkbook(const QString& path, const CellRows& cells, const std::optional<TotalRow>& totalRow);
 

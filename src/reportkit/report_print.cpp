@@ -20,11 +20,14 @@ namespace reportkit {
 namespace {
 
 // The texts of one printed line, fitted together before they are printed: each stays in its place
-// (a text drawn smaller or cut where the next begins, a figure drawn smaller rather than lose a
-// digit), a smaller one on the line's baseline.
+// between the column rules crossing the line (a text drawn smaller or cut where the next begins, a
+// figure drawn smaller rather than lose a digit), a smaller one on the line's baseline.
 class Line {
  public:
-  Line(plat::PrintSurface& s, double baseSize) : s_(s), base_(baseSize) {}
+  Line(plat::PrintSurface& s, double baseSize, const std::vector<Rule>* rules = nullptr)
+      : s_(s), base_(baseSize), rules_(rules) {}
+  // The rules of the page the line is printed on.
+  void setRules(const std::vector<Rule>* rules) { rules_ = rules; }
   void add(double x, Align align, const QString& text, bool whole, int sizeDelta = 0, bool bold = false) {
     plat::LineCell c = plat::LineCell::make(x, align, text, whole);
     c.size = base_ + sizeDelta;
@@ -32,7 +35,20 @@ class Line {
     cells_.push_back(c);
   }
   void print(double y) {
-    plat::fitLine(s_, cells_, {}, 0, s_.ScaleWidth());
+    // A vertical rule divides the line where it crosses the middle of the line's text.
+    std::vector<double> dividers;
+    if (rules_) {
+      for (const Rule& r : *rules_) {
+        if (r.x1 != r.x2) continue;
+        if (halfHeight_ < 0) {
+          s_.setFontSize(base_);
+          halfHeight_ = s_.TextHeight(QStringLiteral("X")) / 2;
+        }
+        if (std::min(r.y1, r.y2) <= y + halfHeight_ && std::max(r.y1, r.y2) >= y + halfHeight_)
+          dividers.push_back(r.x1);
+      }
+    }
+    plat::fitLine(s_, cells_, dividers, 0, s_.ScaleWidth());
     for (const plat::LineCell& c : cells_) {
       s_.setFontSize(c.shownSize);
       s_.setFontBold(c.bold);
@@ -46,8 +62,14 @@ class Line {
  private:
   plat::PrintSurface& s_;
   double base_;
+  const std::vector<Rule>* rules_;
+  double halfHeight_ = -1;  // half the base font's line height, measured once
   std::vector<plat::LineCell> cells_;
 };
+
+const std::vector<Rule>& pageRules(const ReportPrint& d, bool firstPage) {
+  return (firstPage || d.laterRules.empty()) ? d.rules : d.laterRules;
+}
 
 // A cell shown whole: a figure (right-aligned or formatted as a number) or a code (centred).
 bool isFigure(const PrintColumn& c) { return c.align != Align::Left || c.format != CellFormat::AsIs; }
@@ -67,12 +89,12 @@ void pageHead(plat::PrintSurface& s, const ReportPrint& d, double base, const QS
 }
 
 void pageFrame(plat::PrintSurface& s, const ReportPrint& d, double baseSize, bool firstPage) {
-  const auto& rs = (firstPage || d.laterRules.empty()) ? d.rules : d.laterRules;
+  const auto& rs = pageRules(d, firstPage);
   for (const Rule& r : rs) s.Line(r.x1, r.y1, r.x2, r.y2);
   s.setFontSize(baseSize);
   s.setFontBold(false);
   const auto& hs = (firstPage || d.laterHeadings.empty()) ? d.headings : d.laterHeadings;
-  Line line(s, baseSize);
+  Line line(s, baseSize, &rs);
   for (const Heading& h : hs) line.add(h.x, Align::Left, h.text, false);
   line.print(d.headingY);
 }
@@ -105,11 +127,14 @@ void layoutRows(plat::PrintSurface& s, const ReportPrint& d, int n, const CellOf
   int y = d.firstRowY;
   int prevY = -1;
   int j = 0;
-  Line line(s, base);
+  bool firstPage = true;
+  Line line(s, base, &pageRules(d, true));
   for (int r = 0; r < n; ++r) {
     if (prevY >= d.newPageAtY) {
       s.NewPage();
       pageFrame(s, d, base, false);
+      firstPage = false;
+      line.setRules(&pageRules(d, false));
       j = 0;
     }
     y = d.firstRowY + d.rowPitch * j;
@@ -130,7 +155,7 @@ void layoutRows(plat::PrintSurface& s, const ReportPrint& d, int n, const CellOf
       continue;
     }
     const double at = lastY + a.dy + (a.lineBelow ? below : 0);
-    after.try_emplace(at, s, base)
+    after.try_emplace(at, s, base, &pageRules(d, firstPage))
         .first->second.add(a.x, a.align, a.text, a.align == Align::Right, a.sizeDelta, a.bold);
   }
   for (auto& [at, l] : after) l.print(at);

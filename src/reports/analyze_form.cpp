@@ -173,11 +173,37 @@ void AnalyzeForm::show(ProfitShow kind, const std::function<QVector<ProfitRow>()
   shown_ = rows;
   shownKind_ = kind;
   RowCount = static_cast<int>(rows.size());
+  fitFigureColumns();
   if (RowCount > 0) FGrid->setCurrentCell(0, 4);
   const ProfitSums s = profitSums(rows);
   txtSumIncome->setText(plat::fmtMoney(s.income));
   txtSumCapital->setText(plat::fmtMoney(s.cost));
   txtSumProfit->setText(plat::fmtMoney(s.profit));
+}
+
+// The codes and figures of a show are seen whole: their columns are at least their design width
+// and as wide as their widest text in the grid's font (a percent of 1207.06 is wider than its
+// column was drawn for). The names keep their width.
+void AnalyzeForm::fitFigureColumns() {
+  const QFontMetrics fm = FGrid->fontMetrics();
+  for (const int c : {0, 2, 3, 4, 5, 6}) {
+    // Of the longest texts (a figure's characters differ little in width), the widest.
+    QStringList longest;
+    qsizetype length = 0;
+    for (int r = 0; r < FGrid->Rows(); ++r) {
+      const QString t = FGrid->TextMatrix(r, c);
+      if (t.size() > length) {
+        length = t.size();
+        longest = {t};
+      } else if (t.size() == length && length > 0 && longest.size() < 16 && !longest.contains(t)) {
+        longest << t;
+      }
+    }
+    QString widest;
+    for (const QString& t : longest)
+      if (fm.horizontalAdvance(t) > fm.horizontalAdvance(widest)) widest = t;
+    FGrid->setColWidthFor(c, kColWidths[c], widest);
+  }
 }
 
 void AnalyzeForm::cmdShow_Click() {

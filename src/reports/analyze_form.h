@@ -74,6 +74,7 @@ class AnalyzeForm : public plat::Form {
   ProfitShow shownKind_ = ProfitShow::All;
   void show(ProfitShow kind, const std::function<QVector<ProfitRow>()>& gather);
   void clearShow();
+  void fitFigureColumns();
 };
 
 }  // namespace reports

@@ -106,9 +106,10 @@ class NoPrinter : public salefx::SaleScreenTest {
 };
 
 // A report sent to a queue that was removed, and with no queue left at all: the reason in the
-// shop's language. With every queue gone the invoice of a sale finished opens no print dialog: the
-// cashier reads that nothing was printed, which bill printer is missing and where the sale can be
-// printed again; the sale is posted.
+// shop's language. With every queue gone a report that asks for its printer is told only that no
+// printer is installed, and the invoice of a sale finished opens no print dialog: the cashier reads
+// that nothing was printed, which bill printer is missing and where a copy of the bill can be
+// printed; the sale is posted.
 TEST_F(NoPrinter, TheUserIsToldWhatWasNotPrintedInTheirLanguage) {
   ASSERT_TRUE(plat::installedPrinterNames().contains(QStringLiteral("BillPrinter")));
   ASSERT_TRUE(removeQueue(QStringLiteral("BillPrinter")));
@@ -116,15 +117,19 @@ TEST_F(NoPrinter, TheUserIsToldWhatWasNotPrintedInTheirLanguage) {
     bool thai;
     const char* removedQueue;  // the report on the printer that was current
     const char* noneLeft;      // the same with no printer left
+    const char* dialogReport;  // a report through the print dialog with no printer left
     const char* invoice;       // Finish with no printer left
   } cases[] = {
       {false, "The report could not be printed.\nNo printer named BillPrinter is installed",
        "The report could not be printed.\nNo printer is installed",
+       "Nothing was printed: no printer is installed.",
        "Nothing was printed: no printer is installed. The bill printer BillPrinter is missing.\nA finished "
-       "sale is kept: once the bill printer is installed, print it again from Bill Detail (F6)."},
+       "sale is kept: once the bill printer is installed, a copy of the bill can be printed from Bill Detail "
+       "(F6)."},
       {true, "พิมพ์รายงานไม่ได้\nไม่พบเครื่องพิมพ์ชื่อ BillPrinter ในเครื่องนี้", "พิมพ์รายงานไม่ได้\nไม่มีเครื่องพิมพ์ติดตั้งอยู่ในเครื่องนี้",
+       "ไม่ได้พิมพ์ เพราะไม่มีเครื่องพิมพ์ติดตั้งอยู่ในเครื่องนี้",
        "ไม่ได้พิมพ์ เพราะไม่มีเครื่องพิมพ์ติดตั้งอยู่ในเครื่องนี้ ไม่พบเครื่องพิมพ์ใบเสร็จ BillPrinter\n"
-       "การขายที่จบแล้วถูกบันทึกไว้ครบ เมื่อติดตั้งเครื่องพิมพ์ใบเสร็จแล้ว พิมพ์ใหม่ได้จากเมนู สรุป/ยกเลิกบิล (F6)"},
+       "การขายที่จบแล้วถูกบันทึกไว้ครบ เมื่อติดตั้งเครื่องพิมพ์ใบเสร็จแล้ว พิมพ์สำเนาบิลได้จากเมนู สรุป/ยกเลิกบิล (F6)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.thai ? "Thai" : "English");
@@ -150,6 +155,14 @@ TEST_F(NoPrinter, TheUserIsToldWhatWasNotPrintedInTheirLanguage) {
     plat::setCurrentPrinter(QString());
     EXPECT_EQ(printReport(reportkit::PrinterChoice::CurrentPrinter), reportkit::PrintOutcome::Failed);
     EXPECT_EQ(dlg.texts(), QStringList{QString::fromUtf8(c.noneLeft)});
+
+    // A report that asks for its printer (the stock value list): only that no printer is installed;
+    // the bill printer is no printer of a report's.
+    dlg.clear();
+    dlg.answerPrint(QStringLiteral("BillPrinter"));
+    EXPECT_EQ(printReport(reportkit::PrinterChoice::PrintDialog), reportkit::PrintOutcome::Cancelled);
+    EXPECT_EQ(dlg.texts(), QStringList{QString::fromUtf8(c.dialogReport)});
+    dlg.prints.clear();
 
     // A sale finished with its A4 invoice: no dialog, one warning, the sale posted.
     const int sold = salefx::sellRows();

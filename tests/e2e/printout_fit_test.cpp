@@ -25,9 +25,11 @@
 #include "partners/register.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/numtext.h"
 #include "print/baht_words.h"
 #include "print/invoice.h"
 #include "print/slip_receipt.h"
+#include "purchase/buy_print.h"
 #include "reports/analyze_form.h"
 #include "reports/register.h"
 #include "reports/sale_period_reports.h"
@@ -479,6 +481,60 @@ TEST_P(PrintoutFit, DailyHistoryAndProfitPrintouts) {
     }
     plat::FormRegistry::instance().unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_TRUE(messages(dialogs).empty()) << messages(dialogs).join('\n').toStdString();
+}
+
+// The purchase printout frames its columns with rules: a 13-digit code is fitted inside the code's
+// column (between the rules at 100 and 1600 twips), a gap clear of each, as every printout fits its
+// texts; and so are the figures beside it.
+TEST_P(PrintoutFit, PurchasePrintoutKeepsItsCodesClearOfTheColumnRules) {
+  plat::setCurrentPrinter(QStringLiteral("ReportPrinter"));
+  for (const bool thai : {true, false}) {
+    SCOPED_TRACE(thai ? "Thai" : "English");
+    shell::settings().LangThai = thai;
+    purchase::BuyLines lines;
+    lines.addTyped(tag, kCode1, kLongName, purchase::Entered::typed(QStringLiteral("1234")),
+                   purchase::Entered::typed(QStringLiteral("8103.72")), QString());
+    // The last line's value, the last text printed, is this run's own: a Thai job name comes back
+    // from cups-pdf mangled, without the tag.
+    const qint64 run = tag.mid(1).toLongLong();
+    const QString lastCost = QStringLiteral("%1.%2").arg(run / 100).arg(run % 100, 2, 10, QLatin1Char('0'));
+    lines.addTyped(tag, kCode2, QStringLiteral("Cola 325ml"), purchase::Entered::typed(QStringLiteral("1")),
+                   purchase::Entered::typed(lastCost), QString());
+    const QSet<QString> before = printfix::pdfsNow();
+    ASSERT_EQ(purchase::printInvoice(lines, {tag, QStringLiteral("15/03/2024"), kLargest}),
+              reportkit::PrintOutcome::Printed);
+    const std::vector<Word> boxes = printed(before, QString(), plat::fmtMoney(lastCost.toDouble()));
+    const QStringList words = texts(boxes);
+    // Where the printable area starts on the page: the shop name stands at 300 twips.
+    const Word* shop = findWord(boxes, QStringLiteral("Shop"));
+    ASSERT_TRUE(shop) << words.join(' ').toStdString();
+    const double origin = shop->xMin - 300 / 20.0;
+    auto ruleAt = [&](int twips) { return origin + twips / 20.0; };
+    struct InColumn {
+      QString text;
+      int left, right;  // the rules either side, in twips
+    } cells[] = {{kCode1, 100, 1600},
+                 {kCode2, 100, 1600},
+                 {QStringLiteral("1234"), 6300, 7800},
+                 {QStringLiteral("8103.72"), 7800, 11000},
+                 {QStringLiteral("9,999,990.48"), 7800, 11000}};
+    for (const InColumn& c : cells) {
+      const Word* w = findWord(boxes, c.text);
+      ASSERT_TRUE(w) << c.text.toStdString() << " in " << words.join(' ').toStdString();
+      EXPECT_GE(w->xMin - ruleAt(c.left), 1.0)
+          << c.text.toStdString() << " starts at " << w->xMin << ", the rule stands at " << ruleAt(c.left);
+      EXPECT_GE(ruleAt(c.right) - w->xMax, 1.0)
+          << c.text.toStdString() << " ends at " << w->xMax << ", the rule stands at " << ruleAt(c.right);
+    }
+    // The code drawn smaller stays legible, on its line's baseline.
+    const Word* code = findWord(boxes, kCode1);
+    const Word* quantity =
+        besideOnLine(boxes, *code, [](const Word& w) { return w.text == QLatin1String("1234"); });
+    ASSERT_TRUE(quantity);
+    EXPECT_GE(sizeBeside(*code, *quantity, 10), 6.8);
+    expectOnBaseline(*code, *quantity);
   }
   EXPECT_TRUE(messages(dialogs).empty()) << messages(dialogs).join('\n').toStdString();
 }

@@ -240,8 +240,9 @@ TEST(PrintDialogSeam, AMissingPrinterIsToldAndOnlyAPickedPrinterPrintedOnIsRemem
 }
 
 // With no printer installed no dialog opens: one warning in the user's language says that nothing
-// was printed and names the bill printer (not a printer remembered from an earlier dialog), then
-// what the caller adds.
+// was printed and, for a document of the bill printer's own, names that printer (not a printer
+// remembered from an earlier dialog), then what the caller adds. A report, which only starts from
+// the bill printer, names none.
 TEST(PrintDialogSeam, WithNoPrinterInstalledNoDialogOpensAndTheUserIsTold) {
   plat::FakePrinters printers{{"Office"}};
   ScriptedDialogs d;
@@ -252,13 +253,18 @@ TEST(PrintDialogSeam, WithNoPrinterInstalledNoDialogOpensAndTheUserIsTold) {
   printers.names.clear();
   struct Case {
     bool thai;
-    QString billPrinter, note, told;
+    QString billPrinter;
+    bool itsOwn;  // the document is the bill printer's own
+    QString note, told;
   } cases[] = {
-      {false, "BillPrinter", "Print it later.",
+      {false, "BillPrinter", true, "Print it later.",
        "Nothing was printed: no printer is installed. The bill printer BillPrinter is missing.\nPrint it "
        "later."},
-      {false, "", "", "Nothing was printed: no printer is installed."},
-      {true, "BillPrinter", "", "ไม่ได้พิมพ์ เพราะไม่มีเครื่องพิมพ์ติดตั้งอยู่ในเครื่องนี้ ไม่พบเครื่องพิมพ์ใบเสร็จ BillPrinter"},
+      {false, "", true, "", "Nothing was printed: no printer is installed."},
+      {true, "BillPrinter", true, "",
+       "ไม่ได้พิมพ์ เพราะไม่มีเครื่องพิมพ์ติดตั้งอยู่ในเครื่องนี้ ไม่พบเครื่องพิมพ์ใบเสร็จ BillPrinter"},
+      {false, "BillPrinter", false, "", "Nothing was printed: no printer is installed."},
+      {true, "BillPrinter", false, "", "ไม่ได้พิมพ์ เพราะไม่มีเครื่องพิมพ์ติดตั้งอยู่ในเครื่องนี้"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.told.toStdString());
@@ -268,6 +274,7 @@ TEST(PrintDialogSeam, WithNoPrinterInstalledNoDialogOpensAndTheUserIsTold) {
     d.answerPrint("Office");
     plat::PrintDialogRequest req{c.billPrinter, 1};
     req.noPrinterNote = c.note;
+    req.missingPrinterTold = c.itsOwn;
     EXPECT_FALSE(plat::dialogs().printDialog(req));
     EXPECT_TRUE(d.preselected.isEmpty());
     EXPECT_EQ(d.texts(), QStringList{c.told});

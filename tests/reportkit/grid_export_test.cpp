@@ -1,11 +1,14 @@
 #include "reportkit/grid_export.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -184,16 +187,7 @@ TEST_F(GridExportTest, FailuresAreToldOrSilentByTheMembersChoice) {
   EXPECT_FALSE(r.error.isEmpty());
   EXPECT_TRUE(dialogs.shown.empty());
 
-  // A folder that exists but takes no files (even for root): the workbook fails, no file stays.
-  setExportFolder(QStringLiteral("/proc/self"));
-  shell::settings().LangThai = true;
-  r = exportGrid(grid, {QStringLiteral("Stock"), OnFailure::Message});
-  EXPECT_FALSE(r.written);
-  EXPECT_TRUE(dialogs.lastMessage().startsWith(QStringLiteral("บันทึกไฟล์")))
-      << dialogs.lastMessage().toStdString();
-  shell::settings().LangThai = false;
   QFile::remove(folder);
-  setExportFolder(folder);
 
   // Written, but nothing opens it: the user is told where it is.
   dialogs.clear();
@@ -212,3 +206,61 @@ TEST_F(GridExportTest, FailuresAreToldOrSilentByTheMembersChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder that takes no file: mounted read-only where the test may mount (as root, whom no
+// permission stops), else without write permission. The system's reason for it, in Thai.
+struct ReadOnlyFolder {
+  QString path;
+  bool mounted = false;
+  int err = 0;
+  ReadOnlyFolder() : path(testenv::tempDir() + QStringLiteral("/readonly")) {
+    QDir().mkpath(path);
+    if (geteuid() == 0) {
+      mounted = QProcess::execute(QStringLiteral("mount"), {"--bind", path, path}) == 0 &&
+                QProcess::execute(QStringLiteral("mount"), {"-o", "remount,bind,ro", path}) == 0;
+      err = EROFS;
+    } else {
+      QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+      err = EACCES;
+    }
+  }
+  ~ReadOnlyFolder() {
+    if (mounted) QProcess::execute(QStringLiteral("umount"), {path});
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  bool usable() const { return geteuid() != 0 || mounted; }
+};
+
+}  // namespace
+
+// A workbook the export folder takes no file for: the user reads why in their language, the
+// system's reason included, and no file is left.
+TEST_F(GridExportTest, AWorkbookThatCannotBeWrittenIsToldInTheUsersLanguage) {
+  grid.AddItem(QStringLiteral("1\tTea\t1\t1\t1\t1"));
+  ReadOnlyFolder ro;
+  if (!ro.usable()) GTEST_SKIP() << "no read-only bind mount here";
+  setExportFolder(ro.path);
+  const QString file = ro.path + QStringLiteral("/Stock 2024-12-25 090507.xlsx");
+  struct Case {
+    bool thai;
+    QString told;
+  } cases[] = {
+      {false, QStringLiteral("The spreadsheet could not be exported: Could not write '%1': %2")
+                  .arg(file, QString::fromLocal8Bit(std::strerror(ro.err)))},
+      {true, QStringLiteral("ส่งออกเป็นสเปรดชีตไม่ได้: เขียนแฟ้ม '%1' ไม่ได้: %2")
+                 .arg(file, ro.err == EROFS ? QStringLiteral("ดิสก์นี้อ่านได้อย่างเดียว เขียนไม่ได้")
+                                            : QStringLiteral("ไม่มีสิทธิ์เข้าถึง"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thai ? "Thai" : "English");
+    shell::settings().LangThai = c.thai;
+    dialogs.clear();
+    const ExportResult r = exportGrid(grid, {QStringLiteral("Stock"), OnFailure::Message});
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(dialogs.texts(), QStringList{c.told});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(QDir(ro.path).isEmpty());
+  }
+}

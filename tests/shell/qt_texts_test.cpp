@@ -14,6 +14,7 @@
 
 #include "platform/dialogs.h"
 #include "shell/settings.h"
+#include "support/testenv.h"
 
 namespace {
 
@@ -41,11 +42,10 @@ Seen whileOpen(const std::function<void(plat::QtDialogs&)>& open) {
 TEST(QtTexts, EveryKindOfBoxSpeaksTheProgramsLanguage) {
   struct Case {
     bool thai;
-    QStringList message, yesNo, input, print;
-    QString printTitle;
+    QStringList message, yesNo, input;
   } cases[] = {
-      {false, {"OK"}, {"&Yes", "&No"}, {"OK", "Cancel"}, {"&Print", "Cancel"}, "Print"},
-      {true, {"ตกลง"}, {"ใช่(&Y)", "ไม่ใช่(&N)"}, {"ตกลง", "ยกเลิก"}, {"พิมพ์(&P)", "ยกเลิก"}, "พิมพ์"},
+      {false, {"OK"}, {"&Yes", "&No"}, {"OK", "Cancel"}},
+      {true, {"ตกลง"}, {"ใช่(&Y)", "ไม่ใช่(&N)"}, {"ตกลง", "ยกเลิก"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.thai ? "Thai" : "English");
@@ -60,6 +60,24 @@ TEST(QtTexts, EveryKindOfBoxSpeaksTheProgramsLanguage) {
     EXPECT_EQ(yesNo, wantYesNo);
     QStringList input = whileOpen([](plat::QtDialogs& d) { d.inputBox("Name", "Shop", ""); }).buttons;
     for (const QString& b : c.input) EXPECT_TRUE(input.contains(b)) << b.toStdString();
+  }
+  shell::settings().LangThai = false;
+}
+
+// The print dialog opens only where a printer is installed (without one the user is told so).
+TEST(QtTexts, ThePrintDialogSpeaksTheProgramsLanguage) {
+  if (const QString why = testenv::noPrintServer(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  struct Case {
+    bool thai;
+    QStringList print;
+    QString printTitle;
+  } cases[] = {
+      {false, {"&Print", "Cancel"}, "Print"},
+      {true, {"พิมพ์(&P)", "ยกเลิก"}, "พิมพ์"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.thai ? "Thai" : "English");
+    shell::settings().LangThai = c.thai;
     plat::PrintDialogRequest req;
     const Seen print = whileOpen([&req](plat::QtDialogs& d) { d.printDialog(req); });
     for (const QString& b : c.print)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -61,6 +62,15 @@ void openFreshDb() {
   if (!QFile::copy(templateDb(), db)) ADD_FAILURE() << "cannot copy the template database";
   QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
   data::Conn().open(db);
+}
+
+QString noPrintServer() {
+  if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+    return QStringLiteral("no private print server (CUPS_SERVER unset)");
+  if (QPrinterInfo::availablePrinterNames().isEmpty())
+    return QStringLiteral("no printer installed on the print server %1")
+        .arg(qEnvironmentVariable("CUPS_SERVER"));
+  return {};
 }
 
 void pump(int ms) {

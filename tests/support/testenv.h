@@ -30,6 +30,11 @@ QString tillProgram();
 // Pumps the event loop for ms milliseconds.
 void pump(int ms = 0);
 
+// Why a test that prints on the private print server's queues (scripts/private-cups.sh) cannot run
+// here: CUPS_SERVER unset, or no printer installed on it; empty when it can. Such a test skips:
+//   if (const QString why = testenv::noPrintServer(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+QString noPrintServer();
+
 // The exit code CTest takes for a skipped test (SKIP_RETURN_CODE in tests/CMakeLists.txt).
 inline constexpr int kSkippedExit = 77;
 // Runs every test of the process: 1 when any failed, else kSkippedExit when any was skipped (a
