@@ -9,8 +9,8 @@
 # Each call registers its folder as a layer. Once every folder is laid out (at the end of the top
 # CMakeLists.txt) the configure step reads every file of every layer's folder and its subfolders,
 # whatever its name, and fails when one includes a folder its layer does not depend on, a file of
-# src/ in no layer, a path out of src/, or, for a rules file, a Qt Widgets or Qt Print Support header
-# or a window header of any folder.
+# src/ in no layer, a path out of src/ or a header named by a macro, or, for a rules file, a Qt
+# Widgets or Qt Print Support header or a window header of any folder.
 include(${CMAKE_CURRENT_LIST_DIR}/RulesCheck.cmake)
 
 # pos_qt_module(<module> <folder var> <headers var>): the include folder of Qt6::<module> and the

@@ -60,7 +60,7 @@ endfunction()
 #                    LAYER <folder> ALLOWED <folders>... LAYERS <every folder>...
 #                    [RULES WIDGETS <headers>... PRINTING <headers>... WINDOWS <folder/file>...])
 # Fails the run when file includes a folder its layer may not use, a file of src/ in no layer's
-# folder, a path out of src/, or, for a rules file, a Qt Widgets or Qt Print Support header or a
+# folder, a path out of src/, a header named by a macro, or, for a rules file, a Qt Widgets or Qt Print Support header or a
 # window header of any folder. A header of the program is seen however it is spelled:
 # "main_form.h", "../sale/main_form.h", <sale/main_form.h>, or through a link in src/. AT defaults
 # to LAYER (a file directly in its layer's folder).
@@ -69,8 +69,14 @@ function(pos_check_includes file)
   if(NOT C_AT)
     set(C_AT ${C_LAYER})
   endif()
-  file(STRINGS ${file} incs REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  file(STRINGS ${file} incs REGEX "^[ \t]*#[ \t]*(include|include_next|import)([^A-Za-z0-9_]|$)")
   foreach(inc IN LISTS incs)
+    # A name made by a macro, #include_next or #import: the check cannot tell what they reach.
+    if(NOT inc MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+      string(STRIP "${inc}" inc)
+      message(FATAL_ERROR "${C_SHOWN} has ${inc}, which the layering check cannot follow; "
+                          "include the header by its name in quotes or brackets")
+    endif()
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" header "${inc}")
     set(quoted OFF)
     if(inc MATCHES "^[ \t]*#[ \t]*include[ \t]*\"")
