@@ -3,13 +3,15 @@
 #   the rules libraries of the folders it depends on;
 # - pos_<folder>: the listed window files, linking the folder's rules, the windows libraries of the
 #   folders it depends on and Qt Widgets; an interface target over the rules when nothing is listed.
-# A name lists both files of a base name (main_form); a name with its extension, that file alone
-# (dialogs.cpp, whose header is a seam without widgets). A new file is a rules file until listed.
-# The configure step fails when a file includes a folder its layer does not depend on, or when a
-# rules file includes a Qt Widgets or Qt Print Support header or a window header of any folder.
+# A name lists every file of a base name (main_form: .h, .cpp, .inl ...); a name with its extension,
+# that file alone (dialogs.cpp, whose header is a seam without widgets); a file in a subfolder is
+# named with it (detail/x). A new file is a rules file until listed.
+# Each call registers its folder as a layer. Once every folder is laid out (at the end of the top
+# CMakeLists.txt) the configure step reads every file of every layer's folder and its subfolders,
+# whatever its name, and fails when one includes a folder its layer does not depend on, a file of
+# src/ in no layer, a path out of src/ or a header named by a macro, or, for a rules file, a Qt
+# Widgets or Qt Print Support header or a window header of any folder.
 include(${CMAKE_CURRENT_LIST_DIR}/RulesCheck.cmake)
-
-set(POS_ALL_LAYERS platform data shell reportkit print stock purchase partners sale reports)
 
 # pos_qt_module(<module> <folder var> <headers var>): the include folder of Qt6::<module> and the
 # names a file includes it by. Rules files may include neither Widgets nor Print Support, which
@@ -31,45 +33,84 @@ pos_qt_module(PrintSupport POS_QT_PRINTING_DIR POS_PRINTING_HEADERS)
 function(pos_layer name)
   cmake_parse_arguments(L "" "" "DEPS;WINDOWS" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/src/${name})
-  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  foreach(w IN LISTS L_WINDOWS)
-    if(NOT EXISTS ${dir}/${w} AND NOT EXISTS ${dir}/${w}.cpp AND NOT EXISTS ${dir}/${w}.h)
-      message(FATAL_ERROR "the WINDOWS of the ${name} layer name ${w}, which is no file of src/${name}")
+  # Links are listed but not followed: a linked folder's files are its own folder's.
+  file(GLOB_RECURSE found LIST_DIRECTORIES false CONFIGURE_DEPENDS ${dir}/*)
+  set(files)
+  foreach(f IN LISTS found)
+    if(NOT IS_DIRECTORY ${f})
+      list(APPEND files ${f})
     endif()
   endforeach()
 
   set(rules)
   set(windows)
-  foreach(src IN LISTS srcs)
-    get_filename_component(file ${src} NAME)
-    get_filename_component(stem ${src} NAME_WLE)
+  set(named)
+  foreach(f IN LISTS files)
+    file(RELATIVE_PATH file ${dir} ${f})
+    string(REGEX REPLACE "\\.[^./]*$" "" stem ${file})
     if(file IN_LIST L_WINDOWS OR stem IN_LIST L_WINDOWS)
-      list(APPEND windows ${src})
+      list(APPEND windows ${f})
+      list(APPEND named ${file} ${stem})
       set_property(GLOBAL APPEND PROPERTY POS_WINDOW_FILES ${name}/${file})
     else()
-      list(APPEND rules ${src})
+      list(APPEND rules ${f})
     endif()
   endforeach()
-  get_property(windowFiles GLOBAL PROPERTY POS_WINDOW_FILES)
+  foreach(w IN LISTS L_WINDOWS)
+    if(NOT w IN_LIST named)
+      message(FATAL_ERROR "the WINDOWS of the ${name} layer name ${w}, which is no file of src/${name}")
+    endif()
+  endforeach()
 
-  pos_layer_library(pos_${name}_rules "${rules}")
-  pos_layer_library(pos_${name} "${windows}")
+  # The libraries take the C++ files; the others (schema, translations) are only read by the check.
+  set(cxx "\\.(cpp|cc|cxx|h|hh|hpp|hxx|inl|ipp|tpp)$")
+  set(rulesCxx ${rules})
+  set(windowsCxx ${windows})
+  list(FILTER rulesCxx INCLUDE REGEX ${cxx})
+  list(FILTER windowsCxx INCLUDE REGEX ${cxx})
+  pos_layer_library(pos_${name}_rules "${rulesCxx}")
+  pos_layer_library(pos_${name} "${windowsCxx}")
   foreach(dep IN LISTS L_DEPS)
     target_link_libraries(pos_${name}_rules ${scope_pos_${name}_rules} pos_${dep}_rules)
     target_link_libraries(pos_${name} ${scope_pos_${name}} pos_${dep})
   endforeach()
   target_link_libraries(pos_${name} ${scope_pos_${name}} pos_${name}_rules)
-  if(windows)
+  if(windowsCxx)
     target_link_libraries(pos_${name} ${scope_pos_${name}} Qt6::Widgets)
   endif()
 
-  foreach(src IN LISTS srcs)
-    file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${src})
-    set(kind)
-    if(src IN_LIST rules)
-      set(kind RULES WIDGETS ${POS_WIDGETS_HEADERS} PRINTING ${POS_PRINTING_HEADERS} WINDOWS ${windowFiles})
-    endif()
-    pos_check_includes(${src} SHOWN ${shown} LAYER ${name} ALLOWED ${name} ${L_DEPS} LAYERS ${POS_ALL_LAYERS} ${kind})
+  set_property(GLOBAL APPEND PROPERTY POS_LAYERS ${name})
+  set_property(GLOBAL PROPERTY POS_LAYER_${name}_ALLOWED ${name} ${L_DEPS})
+  set_property(GLOBAL PROPERTY POS_LAYER_${name}_FILES ${files})
+  set_property(GLOBAL PROPERTY POS_LAYER_${name}_WINDOWS ${windows})
+  get_property(scheduled GLOBAL PROPERTY POS_LAYERS_CHECK_SCHEDULED)
+  if(NOT scheduled)
+    set_property(GLOBAL PROPERTY POS_LAYERS_CHECK_SCHEDULED ON)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL pos_check_layers)
+  endif()
+endfunction()
+
+# Checks the includes of every file of every layer against all the layers and window files, which
+# are known only once the last pos_layer has run.
+function(pos_check_layers)
+  get_property(layers GLOBAL PROPERTY POS_LAYERS)
+  get_property(windowFiles GLOBAL PROPERTY POS_WINDOW_FILES)
+  set(src ${CMAKE_SOURCE_DIR}/src)
+  foreach(name IN LISTS layers)
+    get_property(allowed GLOBAL PROPERTY POS_LAYER_${name}_ALLOWED)
+    get_property(files GLOBAL PROPERTY POS_LAYER_${name}_FILES)
+    get_property(windows GLOBAL PROPERTY POS_LAYER_${name}_WINDOWS)
+    foreach(f IN LISTS files)
+      file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${f})
+      file(RELATIVE_PATH at ${src} ${f})
+      get_filename_component(at ${at} DIRECTORY)
+      set(kind)
+      if(NOT f IN_LIST windows)
+        set(kind RULES WIDGETS ${POS_WIDGETS_HEADERS} PRINTING ${POS_PRINTING_HEADERS} WINDOWS ${windowFiles})
+      endif()
+      pos_check_includes(${f} SHOWN ${shown} SRC ${src} AT ${at} LAYER ${name} ALLOWED ${allowed}
+                         LAYERS ${layers} ${kind})
+    endforeach()
   endforeach()
 endfunction()
 

@@ -22,8 +22,8 @@
 #include "reportkit/grid_export.h"
 #include "reportkit/grid_sort.h"
 #include "reportkit/report_print.h"
+#include "shell/accounts.h"
 #include "shell/lang.h"
-#include "shell/security.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 

@@ -22,8 +22,8 @@
 #include "reports/bill_cancel.h"
 #include "reports/bill_layout.h"
 #include "reports/bill_print.h"
+#include "shell/accounts.h"
 #include "shell/lang.h"
-#include "shell/security.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 

@@ -8,8 +8,8 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "shell/accounts.h"
 #include "shell/lang.h"
-#include "shell/security.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 

@@ -12,9 +12,7 @@
 #include "reports/bill_form.h"
 #include "reports/register.h"
 #include "sale/posting.h"
-#include "shell/login.h"
-#include "shell/program.h"
-#include "shell/security.h"
+#include "shell/accounts.h"
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
@@ -26,24 +24,6 @@ class BillListWalk : public salefx::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     reports::registerForms();
-  }
-  // Logs in through the login window and opens the main window.
-  void enter(const QString& name, const QString& password) {
-    auto* login = new shell::frmLogin;
-    login->Form_Load();
-    login->show();
-    bool handed = false;
-    QObject::connect(login, &shell::frmLogin::succeeded, [&handed] { handed = true; });
-    login->txtUserName->setText(name);
-    login->txtPassword->setText(password);
-    login->cmdOk_Click();
-    if (!handed) delete login;
-    testenv::pump();
-    ASSERT_TRUE(handed) << dlg.texts().join('\n').toStdString();
-    main = shell::openMainWindow();
-    ASSERT_TRUE(main);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
   }
   reports::BillF* openList() {
     main->menuItem(QStringLiteral("MBill"))->trigger();
@@ -60,7 +40,7 @@ class BillListWalk : public salefx::ProgramTest {
 };
 
 TEST_F(BillListWalk, TheOwnerListsTheDayAndCancelsABill) {
-  ASSERT_NO_FATAL_FAILURE(enter(QStringLiteral("Admin"), QStringLiteral("admin")));
+  ASSERT_NO_FATAL_FAILURE(openMain());
   salefx::addProduct("4711", "Green Tea", 35, 10);
   salefx::addLot("4711", "2024-03-01", "0001", 20);
   ASSERT_EQ(sell("4711", 2, 35, 100), 1);
@@ -92,7 +72,7 @@ TEST_F(BillListWalk, ACashierSeesTodayOnlyAndCannotDeleteIt) {
   testenv::openFreshDb();
   shell::users::add(data::Conn(), QStringLiteral("Cashier"), QStringLiteral("c1"));
   data::Conn().close();
-  ASSERT_NO_FATAL_FAILURE(enter(QStringLiteral("Cashier"), QStringLiteral("c1")));
+  ASSERT_NO_FATAL_FAILURE(openMainAs(QStringLiteral("Cashier"), QStringLiteral("c1")));
   reports::BillF* f = openList();
   ASSERT_TRUE(f);
   EXPECT_FALSE(f->txtDate->isEnabled());

@@ -29,7 +29,7 @@
 #include "shell/login.h"
 #include "shell/mainwindow.h"
 #include "shell/option_form.h"
-#include "shell/program.h"
+#include "support/program_start.h"
 #include "support/purchase_fixtures.h"
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
@@ -137,8 +137,7 @@ class ChildWindows : public salefx::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     e2e::registerEveryWindow();
-    ASSERT_TRUE(logIn());
-    main = shell::openMainWindow();
+    main = testenv::logInToMainWindow();
     ASSERT_TRUE(main);
     // The size the program gets on a 1280 x 1024 screen, also where no window manager maximizes.
     main->resize(1280, 1000);
@@ -523,8 +522,7 @@ TEST_F(WindowManager, ExitWhileBackupOrRestoreIsOpenEndsQuietly) {
         testenv::pump();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         data::Conn().close();
-        ASSERT_TRUE(logIn());
-        main = shell::openMainWindow();
+        main = testenv::logInToMainWindow();
         ASSERT_TRUE(main);
         main->resize(1280, 1000);
         main->show();

@@ -23,7 +23,6 @@
 #include "reports/price_form.h"
 #include "shell/mainwindow.h"
 #include "shell/option_form.h"
-#include "shell/program.h"
 #include "shell/settings.h"
 #include "stock/addf.h"
 #include "support/sale_program.h"
@@ -48,12 +47,7 @@ class NumberBoxes : public salefx::ProgramTest {
       GTEST_SKIP() << "needs an X display with a window manager, and xdotool";
     ProgramTest::SetUp();
     e2e::registerEveryWindow();
-    ASSERT_TRUE(logIn());
-    main = shell::openMainWindow();
-    ASSERT_TRUE(main);
-    main->resize(1280, 1000);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 30000));
+    ASSERT_NO_FATAL_FAILURE(openMain({1280, 1000}, 30000));
   }
 
   // Runs xdotool with args while the program goes on taking its events, as it does while a user

@@ -18,7 +18,6 @@
 #include "purchase/buy_form.h"
 #include "purchase/register.h"
 #include "shell/mainwindow.h"
-#include "shell/program.h"
 #include "shell/settings.h"
 #include "support/purchase_fixtures.h"
 #include "support/sale_program.h"
@@ -122,12 +121,7 @@ class PurchaseBoxes : public salefx::ProgramTest {
       GTEST_SKIP() << "needs xdotool on the desktop";
     ProgramTest::SetUp();
     purchase::registerForms();
-    ASSERT_TRUE(logIn());
-    main = shell::openMainWindow();
-    ASSERT_TRUE(main);
-    main->resize(1280, 1000);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_NO_FATAL_FAILURE(openMain({1280, 1000}));
     purchasefx::addCategory("C1", "Drinks");
     purchasefx::addProduct("P1", "Water", 0);
     purchasefx::addSupplier("S1", "Acme", "Ann");

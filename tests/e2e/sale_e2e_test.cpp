@@ -13,9 +13,7 @@
 #include "platform/files.h"
 #include "sale/main_form.h"
 #include "sale/register.h"
-#include "shell/login.h"
 #include "shell/mainwindow.h"
-#include "shell/program.h"
 #include "shell/settings.h"
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
@@ -59,11 +57,7 @@ TEST_F(SaleWalk, RingUpPayAndFinishWithTheDisplayAndDrawerOnPtys) {
     ASSERT_TRUE(lpt.open(QIODevice::WriteOnly));
   }
 
-  ASSERT_TRUE(logIn());
-  main = shell::openMainWindow();
-  ASSERT_TRUE(main);
-  main->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+  ASSERT_NO_FATAL_FAILURE(openMain());
   // The back office has a product with a lot, another one, and the key "q" bound.
   salefx::addProduct("4711", "Green Tea", 10, 100, 2);
   salefx::addProduct("AB1", "Rice 5 kg", 1250, 50, 0);

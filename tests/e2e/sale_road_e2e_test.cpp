@@ -18,9 +18,7 @@
 #include "platform/files.h"
 #include "sale/main_form.h"
 #include "sale/register.h"
-#include "shell/login.h"
 #include "shell/mainwindow.h"
-#include "shell/program.h"
 #include "shell/settings.h"
 #include "support/print_fixtures.h"
 #include "support/sale_fixtures.h"
@@ -69,11 +67,7 @@ TEST_F(SaleRoad, ARungUpPaidAndFinishedSaleIsOneBillLowerStockAPrintedReceiptAnd
     ASSERT_TRUE(lpt.open(QIODevice::WriteOnly));
   }
 
-  ASSERT_TRUE(logIn());
-  main = shell::openMainWindow();
-  ASSERT_TRUE(main);
-  main->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+  ASSERT_NO_FATAL_FAILURE(openMain());
 
   // The back office bought the two products; an earlier bill of yesterday sets the series, with a
   // number of this run's own so the PDF found is this run's.

@@ -13,7 +13,6 @@
 #include "purchase/register.h"
 #include "sale/main_form.h"
 #include "shell/mainwindow.h"
-#include "shell/program.h"
 #include "shell/settings.h"
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
@@ -26,13 +25,8 @@ class WindowKeys : public salefx::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     purchase::registerForms();
-    ASSERT_TRUE(logIn());
-    main = shell::openMainWindow();
-    ASSERT_TRUE(main);
+    ASSERT_NO_FATAL_FAILURE(openMain({1280, 1000}));
     shell::settings().PrintType = 6;  // no receipt
-    main->resize(1280, 1000);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     QMenu* file = main->menuItem(QStringLiteral("MeFile"))->menu();
     QMenu* report = main->menuItem(QStringLiteral("MRep"))->menu();
     ASSERT_TRUE(file && report);

@@ -1,14 +1,18 @@
 # cmake -DTREE=<tests/layering/tree> -DFIXTURE=<file> -DKIND=RULES|WINDOW -DWORK=<empty folder>
 #       -DEXPECTED=<text> -DPOS_CMAKE_DIR=<cmake folder> -DGENERATOR=<generator> -DQT_DIR=<Qt6_DIR>
 #       -P configure_tree.cmake
-# Configures a copy of the small tree with the fixture as one more file of src/sale, as a rules file
-# or as a listed window. EXPECTED "accepted": the configure step must pass; else it must fail and
+# Configures a copy of the small tree with the fixture as one more file of src/sale (a fixture folder:
+# its files), as a rules file or as a listed window. EXPECTED "accepted": the configure step must pass; else it must fail and
 # say EXPECTED.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${TREE}/ DESTINATION ${WORK}/source)
-file(COPY ${FIXTURE} DESTINATION ${WORK}/source/src/sale)
+if(IS_DIRECTORY ${FIXTURE})
+  file(COPY ${FIXTURE}/ DESTINATION ${WORK}/source/src/sale)
+else()
+  file(COPY ${FIXTURE} DESTINATION ${WORK}/source/src/sale)
+endif()
 get_filename_component(stem ${FIXTURE} NAME_WLE)
 set(windows)
 if(KIND STREQUAL "WINDOW")

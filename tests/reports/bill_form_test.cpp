@@ -19,7 +19,7 @@
 #include "reports/bill_gather.h"
 #include "reports/bill_layout.h"
 #include "reports/bill_print.h"
-#include "shell/security.h"
+#include "shell/accounts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "support/recording_print.h"

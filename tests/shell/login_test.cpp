@@ -12,7 +12,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "shell/security.h"
+#include "shell/accounts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell_helpers.h"

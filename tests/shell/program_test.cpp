@@ -18,6 +18,7 @@
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell_helpers.h"
+#include "support/program_start.h"
 #include "support/scripted_dialogs.h"
 #include "support/testenv.h"
 
@@ -56,24 +57,9 @@ class ProgramTest : public ::testing::Test {
     data::Conn().close();
     shell::settings() = shell::ShopSettings{};
   }
-  // The login as the user does it; true when it handed over.
-  bool logIn(const QString& user = QStringLiteral("Admin"),
-             const QString& password = QStringLiteral("admin")) {
-    auto* login = new shell::frmLogin;
-    login->Form_Load();
-    login->show();
-    bool handed = false;
-    QObject::connect(login, &shell::frmLogin::succeeded, [&handed] { handed = true; });
-    login->txtUserName->setText(user);
-    login->txtPassword->setText(password);
-    login->cmdOk_Click();
-    if (!handed) delete login;
-    testenv::pump();
-    return handed;
-  }
+  // The login as the user does it, then the main window; true when it opened.
   bool start() {
-    if (!logIn()) return false;
-    main = shell::openMainWindow();
+    main = testenv::logInToMainWindow();
     return main != nullptr;
   }
 
@@ -129,7 +115,7 @@ TEST_F(ProgramTest, AFailedStartShowsWhyKeepsTheSettingsFileAndUpdatesTheCopy) {
     testenv::freshInstallation();
     ASSERT_TRUE(writeFile(shell::settingsPath(), good));
     ASSERT_TRUE(writeFile(shell::settingsCopyPath(), "stale copy"));
-    ASSERT_TRUE(logIn());
+    ASSERT_TRUE(testenv::logIn());
     c.afterLogin();
     const QByteArray before = readFile(shell::settingsPath());
     dlg.clear();
@@ -221,7 +207,7 @@ TEST_F(ProgramTest, TheStartUpBoxSaysWhyTheSettingsCouldNotBeReadInTheUsersLangu
       ASSERT_TRUE(writeFile(shell::settingsPath(), line(f.head, f.tail)));
       if (c.atLogin) c.breakIt(f);
       dlg.clear();
-      const bool handed = logIn();
+      const bool handed = testenv::logIn();
       if (c.atLogin) {
         EXPECT_FALSE(handed);
       } else {
@@ -300,7 +286,7 @@ TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedIsToldInTheUsersLanguage) {
 }
 
 TEST_F(ProgramTest, ASettingsFileGoneBeforeTheMainWindowIsReportedAndNotRecreated) {
-  ASSERT_TRUE(logIn());
+  ASSERT_TRUE(testenv::logIn());
   QFile::remove(shell::settingsPath());
   main = shell::openMainWindow();
   EXPECT_EQ(main, nullptr);

@@ -1,19 +1,21 @@
 #pragma once
 // The whole program for end-to-end sale tests: a fresh installation, the sale screen registered,
-// the login as Admin, and everything unloaded afterwards.
+// the login, the main window, and everything unloaded afterwards.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSize>
 #include <QStandardPaths>
+#include <QTest>
 #include <memory>
 
 #include "data/db.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "sale/register.h"
-#include "shell/login.h"
 #include "shell/mainwindow.h"
 #include "shell/settings.h"
+#include "support/program_start.h"
 #include "support/scripted_dialogs.h"
 #include "support/testenv.h"
 
@@ -34,19 +36,17 @@ class ProgramTest : public ::testing::Test {
     data::Conn().close();
     shell::settings() = shell::ShopSettings{};
   }
-  // Logs in as Admin through the login window; true when it handed over to the main window.
-  bool logIn() {
-    auto* login = new shell::frmLogin;
-    login->Form_Load();
-    login->show();
-    bool handed = false;
-    QObject::connect(login, &shell::frmLogin::succeeded, [&handed] { handed = true; });
-    login->txtUserName->setText(QStringLiteral("Admin"));
-    login->txtPassword->setText(QStringLiteral("admin"));
-    login->cmdOk_Click();
-    if (!handed) delete login;
-    testenv::pump();
-    return handed;
+  // Logs in through the login window and opens the main window, at size when one is given, shown
+  // and active (call it through ASSERT_NO_FATAL_FAILURE).
+  void openMain(QSize size = {}, int timeoutMs = 5000) {
+    openMainAs(QStringLiteral("Admin"), QStringLiteral("admin"), size, timeoutMs);
+  }
+  void openMainAs(const QString& user, const QString& password, QSize size = {}, int timeoutMs = 5000) {
+    main = testenv::logInToMainWindow(user, password);
+    ASSERT_TRUE(main) << dlg.texts().join('\n').toStdString();
+    if (size.isValid()) main->resize(size);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), timeoutMs));
   }
   static bool have(const char* tool) {
     return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();

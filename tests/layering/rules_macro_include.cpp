@@ -1,0 +1,3 @@
+// The header named by a macro.
+#define SCREEN_HEADER "sale/main_form.h"
+#include SCREEN_HEADER

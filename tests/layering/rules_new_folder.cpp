@@ -1,0 +1,1 @@
+#include <loyalty/points.h>

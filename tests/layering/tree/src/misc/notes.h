@@ -1,0 +1,2 @@
+// A folder no pos_layer line lays out.
+#include <QWidget>
