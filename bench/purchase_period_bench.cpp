@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
 
 #include "data/db.h"
@@ -49,6 +50,13 @@ void BM_BuyShowAllPaintedWindow(benchmark::State& state) {
   showAllWindow<purchase::BuyDayReport, purchase::MoBuyForm, purchase::YrBuyReport>(state, true);
 }
 
+// Shows as a user's come, seconds apart: the window idle 3 s before each (not timed). Memory a
+// show gives back is then long free, and the next show that needs fresh memory pays most for it.
+constexpr std::chrono::milliseconds kIdle{3000};
+void BM_BuyShowAllAfterIdle(benchmark::State& state) {
+  showAllWindow<purchase::BuyDayReport, purchase::MoBuyForm, purchase::YrBuyReport>(state, false, kIdle);
+}
+
 // The plan SQLite picks for the statement's read of Buy.
 std::string planOf(sqlite3* db, const char* sql) {
   sqlite3_stmt* st = prepareRaw(db, (std::string("EXPLAIN QUERY PLAN ") + sql).c_str());
@@ -63,11 +71,16 @@ std::string planOf(sqlite3* db, const char* sql) {
   return plan;
 }
 
-void rawBuyShowAll(benchmark::State& state, const QString& path, const char* sql = kShowAllSql) {
-  rawShowAll(state, path, sql, [sql](sqlite3* db) { return planOf(db, sql); });
+void rawBuyShowAll(benchmark::State& state, const QString& path, const char* sql = kShowAllSql,
+                   std::chrono::milliseconds idle = {}) {
+  rawShowAll(
+      state, path, sql, [sql](sqlite3* db) { return planOf(db, sql); }, idle);
 }
 
 void BM_RawBuyShowAll(benchmark::State& state) { rawBuyShowAll(state, shopDatabase()); }
+void BM_RawBuyShowAllAfterIdle(benchmark::State& state) {
+  rawBuyShowAll(state, shopDatabase(), kShowAllSql, kIdle);
+}
 // Information only: the raw read with the least paint of the rows the window shows.
 void BM_RawBuyShowAllMinimalPaint(benchmark::State& state) {
   rawShowAllMinimalPaint<purchase::BuyDayReport>(state, shopDatabase(), kShowAllSql);
@@ -127,6 +140,9 @@ BENCHMARK(BM_BuyShowAllRows)->PERIODS;
 BENCHMARK(BM_BuyShowAllWindow)->PERIODS;
 BENCHMARK(BM_BuyShowAllPaintedWindow)->PERIODS;
 BENCHMARK(BM_RawBuyShowAll)->PERIODS;
+// The year's: three shows a run.
+BENCHMARK(BM_BuyShowAllAfterIdle)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawBuyShowAllAfterIdle)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawBuyShowAllMinimalPaint)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawBuyShowAllBefore)->PERIODS;
 BENCHMARK(BM_RawBuyShowAllProductFirst)->PERIODS;
@@ -164,6 +180,7 @@ int main(int argc, char** argv) {
       {{"BM_BuyShowAllRows", "BM_RawBuyShowAll"},
        {"BM_BuyShowAllWindow", "BM_RawBuyShowAll"},
        {"BM_BuyShowAllPaintedWindow", "BM_RawBuyShowAll"},
+       {"BM_BuyShowAllAfterIdle", "BM_RawBuyShowAllAfterIdle"},
        {"BM_BuyShowAllPaintedWindow", "BM_RawBuyShowAllMinimalPaint"},
        {"BM_BuyShowCategoriesRows", "BM_RawBuyShowCategoriesLinesFirst", "BM_RawBuyShowCategoriesSumsFirst"},
        {"BM_BuyWindowShowCategories", "BM_RawBuyShowCategoriesLinesFirst",

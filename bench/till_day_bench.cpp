@@ -429,5 +429,7 @@ void closeProgram() {
 }
 
 int main(int argc, char** argv) {
-  return benchdb::runBenchmarks(argc, argv, prepareProgram, {{"BM_TillDay", "BM_RawTillDay"}}, closeProgram);
+  // Each run is a day of sales added to the same database: a second run would measure another day.
+  return benchdb::runBenchmarks(argc, argv, prepareProgram, {{"BM_TillDay", "BM_RawTillDay"}}, closeProgram,
+                                {"BM_TillDay", "BM_PayAgainBoxes", "BM_RawTillDay"});
 }

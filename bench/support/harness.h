@@ -1,6 +1,7 @@
 #pragma once
 // What every benchmark executable shares: its main and the measure of its memory.
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace benchdb {
@@ -8,9 +9,13 @@ namespace benchdb {
 // The whole of a benchmark's main: Qt offscreen with a data folder of its own, Google Benchmark's
 // flags, then prepare (databases built, copies made, the shared connection opened) before any
 // timing, then the benchmarks; the shared connection is closed at the end.
-// After the runs, each comparison prints the program's time over the raw time of the same work (a
-// benchmark's function name, matched per argument). finish runs after the benchmarks, while Qt
-// still runs (the windows a benchmark left open are closed there).
+// A benchmark whose run takes longer than a frame (16 ms) is run again until it has kRuns runs
+// (unless the command line sets --benchmark_repetitions, or it is named in once): one slow run
+// then moves neither side's median.
+// After the runs, each comparison prints the median of the program's runs over the median of the
+// raw runs of the same work (a benchmark's function name, matched per argument), with each side's
+// spread. finish runs after the benchmarks, while Qt still runs (the windows a benchmark left open
+// are closed there).
 // With orRaw set, the ratio is to the quicker of the two raw works for each argument (two
 // independent reads of the same rows, neither of them the program's own choice).
 struct Comparison {
@@ -18,8 +23,13 @@ struct Comparison {
   const char* raw;              // "BM_RawProfitShowAll"
   const char* orRaw = nullptr;  // "BM_RawProfitSumsFirst"
 };
+inline constexpr int kRuns = 5;
+inline constexpr double kFrameSeconds = 0.016;
+// once: function names of benchmarks run a single time whatever they take (a day of work on a
+// database that each run grows).
 int runBenchmarks(int argc, char** argv, const std::function<void()>& prepare = {},
-                  const std::vector<Comparison>& comparisons = {}, const std::function<void()>& finish = {});
+                  const std::vector<Comparison>& comparisons = {}, const std::function<void()>& finish = {},
+                  const std::vector<std::string>& once = {});
 
 // The process's resident memory in kB, from /proc.
 long residentKb();

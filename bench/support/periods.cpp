@@ -1,5 +1,7 @@
 #include "support/periods.h"
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -7,6 +9,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <optional>
+#include <thread>
 
 #include "data/db.h"
 #include "platform/flexgrid.h"
@@ -38,10 +41,10 @@ void showAllRows(benchmark::State& state, const reportkit::PeriodSource& source,
   const reportkit::PeriodScope scope{periodRange(period), std::nullopt};
   long long rows = 0;
   for (auto _ : state) {
-    const auto products = reportkit::periodProducts(data::Conn(), source, scope);
-    const auto summary = reportkit::summarize(products, {period != 0, skipZeroQuantity});
-    const auto texts = reportkit::periodRowTexts(summary.rows);
-    rows = texts.size();
+    const auto summary = reportkit::summarize(reportkit::periodProducts(data::Conn(), source, scope),
+                                              {period != 0, skipZeroQuantity});
+    const auto texts = reportkit::periodCellTexts(summary.rows);
+    rows = texts.size() / 6;
     benchmark::DoNotOptimize(texts);
   }
   data::Conn().close();
@@ -69,7 +72,24 @@ class PaintCount : public QObject {
 
 }  // namespace
 
-void measureShowAll(benchmark::State& state, reportkit::PeriodReport& window, bool painted) {
+namespace {
+
+// The page faults of the process so far that needed no reading from disk: each one a page of
+// fresh memory the kernel zeroed and handed over.
+long minorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+std::string faultsPerRun(long faults, benchmark::IterationCount n) {
+  return std::to_string(n > 0 ? faults / static_cast<long>(n) : 0) + " page faults a show";
+}
+
+}  // namespace
+
+void measureShowAll(benchmark::State& state, reportkit::PeriodReport& window, bool painted,
+                    std::chrono::milliseconds idle) {
   std::optional<PaintCount> gridPaints;
   if (painted) {
     window.show();
@@ -77,9 +97,17 @@ void measureShowAll(benchmark::State& state, reportkit::PeriodReport& window, bo
     gridPaints.emplace(window.FGrid->viewport());
   }
   const long before = residentKb();
+  long faults = 0;
   for (auto _ : state) {
+    if (idle.count() > 0) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(idle);
+      state.ResumeTiming();
+    }
     const int paintsBefore = gridPaints ? gridPaints->n : 0;
+    const long faultsBefore = minorFaults();
     window.showAll();
+    faults += minorFaults() - faultsBefore;
     if (!painted) continue;
     // Until the grid has painted the rows it shows.
     QElapsedTimer t;
@@ -92,23 +120,33 @@ void measureShowAll(benchmark::State& state, reportkit::PeriodReport& window, bo
   }
   state.SetLabel(periodName(static_cast<int>(state.range(0))) + ", " + std::to_string(window.RowCount) +
                  " rows, total " + window.txtTotal->text().toStdString() + ", " +
-                 std::to_string((residentKb() - before) / 1024) + " MB more resident");
+                 std::to_string((residentKb() - before) / 1024) + " MB more resident, " +
+                 faultsPerRun(faults, state.iterations()));
 }
 
 void rawShowAll(benchmark::State& state, const QString& path, const char* sql,
-                const std::function<std::string(sqlite3*)>& note) {
+                const std::function<std::string(sqlite3*)>& note, std::chrono::milliseconds idle) {
   const int period = static_cast<int>(state.range(0));
   sqlite3* db = openRaw(path);
   sqlite3_stmt* st = prepareRaw(db, sql);
   const data::DateRange r = periodRange(period);
   long long rows = 0;
+  long faults = 0;
   for (auto _ : state) {
+    if (idle.count() > 0) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(idle);
+      state.ResumeTiming();
+    }
+    const long faultsBefore = minorFaults();
     bindText(st, 1, r.from.toStdString());
     bindText(st, 2, r.to.toStdString());
     rows = drain(st);
+    faults += minorFaults() - faultsBefore;
   }
   sqlite3_finalize(st);
-  std::string label = periodName(period) + ", " + std::to_string(rows) + " rows";
+  std::string label =
+      periodName(period) + ", " + std::to_string(rows) + " rows, " + faultsPerRun(faults, state.iterations());
   if (note) label += "; " + note(db);
   sqlite3_close(db);
   state.SetLabel(label);

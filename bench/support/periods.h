@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,9 +37,12 @@ std::string periodName(int period);
 // A day's show also lists products without a category row.
 void showAllRows(benchmark::State& state, const reportkit::PeriodSource& source, bool skipZeroQuantity);
 
-// The window's Show All, the period already chosen; the label tells its rows, its total and the
-// memory the shows took. Painted: the window is shown and each show runs until its grid is painted.
-void measureShowAll(benchmark::State& state, reportkit::PeriodReport& window, bool painted = false);
+// The window's Show All, the period already chosen; the label tells its rows, its total, the
+// memory the shows took and the page faults of a show (fresh memory the kernel had to hand over).
+// Painted: the window is shown and each show runs until its grid is painted. With idle set, the
+// window stands idle that long before each show, untimed, as between a user's shows.
+void measureShowAll(benchmark::State& state, reportkit::PeriodReport& window, bool painted = false,
+                    std::chrono::milliseconds idle = {});
 
 // The day, month or year window of the period, loaded, its period chosen.
 template <class DayWindow, class MonthWindow, class YearWindow>
@@ -64,20 +68,21 @@ std::unique_ptr<reportkit::PeriodReport> periodWindow(int period) {
 
 // The Show All of the day, month or year window of the period, on the shop database.
 template <class DayWindow, class MonthWindow, class YearWindow>
-void showAllWindow(benchmark::State& state, bool painted = false) {
+void showAllWindow(benchmark::State& state, bool painted = false, std::chrono::milliseconds idle = {}) {
   const int period = static_cast<int>(state.range(0));
   data::Conn().open(shopDatabase());
   plat::ScriptedDialogs dialogs;
   std::unique_ptr<reportkit::PeriodReport> f = periodWindow<DayWindow, MonthWindow, YearWindow>(period);
-  measureShowAll(state, *f, painted);
+  measureShowAll(state, *f, painted, idle);
   f.reset();
   data::Conn().close();
 }
 
 // The statement with the period's two dates bound, stepped to its end with every column read; the
-// label tells the rows and what note says of the connection afterwards.
+// label tells the rows, the page faults of a read and what note says of the connection afterwards.
+// With idle set, idle that long before each read, untimed.
 void rawShowAll(benchmark::State& state, const QString& path, const char* sql,
-                const std::function<std::string(sqlite3*)>& note = {});
+                const std::function<std::string(sqlite3*)>& note = {}, std::chrono::milliseconds idle = {});
 
 // For information beside rawShowAll: the same statement stepped to its end, then the rows that fit
 // in the grid of the day window shown (its viewport, row height and column widths) painted as

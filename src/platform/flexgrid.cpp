@@ -193,6 +193,15 @@ void FlexGridModel::setAllRows(QVector<QStringList> rows) {
   endResetModel();
 }
 
+void FlexGridModel::setAllCells(QList<QString> cells) {
+  beginResetModel();
+  extras_.clear();
+  rows_ = cols_ > 0 ? static_cast<int>((cells.size() + cols_ - 1) / cols_) : 0;
+  cells.resize(static_cast<qsizetype>(rows_) * cols_);
+  cells_ = std::move(cells);
+  endResetModel();
+}
+
 void FlexGridModel::clearTexts() {
   for (QString& s : cells_) s.clear();
   if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));

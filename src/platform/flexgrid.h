@@ -40,6 +40,9 @@ class FlexGridModel : public QAbstractTableModel {
   void removeRowAt(int row);
   // Replaces every row at once.
   void setAllRows(QVector<QStringList> rows);
+  // The same from the cells row after row (a short last row filled with empty cells): the list
+  // becomes the grid's own, with no list per row made and freed on the way.
+  void setAllCells(QList<QString> cells);
   void clearTexts();
   // Puts the rows in a new order: row i becomes the row that stood at order[i] (order a
   // permutation of 0 .. order.size() - 1; later rows stay where they are).
@@ -92,6 +95,7 @@ class FlexGrid : public QTableView {
 
   // Many rows at once: replaces every row, or appends after the last.
   void setAllRows(QVector<QStringList> rows);
+  void setAllCells(QList<QString> cells) { model_->setAllCells(std::move(cells)); }
   void appendRows(const QVector<QStringList>& rows);
   void appendRows(QVector<QStringList>&& rows);
   // Row i becomes the row that stood at order[i], values and all (see FlexGridModel).

@@ -203,8 +203,15 @@ QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, c
   return categoryProducts(db, src, scope, QStringList{categoryId}, narrowing);
 }
 
-PeriodSummary summarize(const QVector<PeriodProduct>& products, const SummaryRules& rules) {
-  PeriodSummary s;
+namespace {
+
+bool isRow(const PeriodProduct& p, const SummaryRules& rules) {
+  if (!p.inProduct || (rules.rowsNeedCategory && !p.inCategory)) return false;
+  return !(rules.skipZeroQuantity && std::fabs(p.quantity) < 1e-9);
+}
+
+// The total and the categories of the products, in id order without repeats.
+void sumAndCategories(const QVector<PeriodProduct>& products, PeriodSummary& s) {
   QVector<PeriodCategory> cats;
   QSet<QString> seen;  // a year has 100,000 products in a few dozen categories
   for (const PeriodProduct& p : products) {
@@ -213,9 +220,6 @@ PeriodSummary summarize(const QVector<PeriodProduct>& products, const SummaryRul
       seen.insert(p.categoryId);
       cats.push_back({p.categoryId, p.categoryName});
     }
-    if (!p.inProduct || (rules.rowsNeedCategory && !p.inCategory)) continue;
-    if (rules.skipZeroQuantity && std::fabs(p.quantity) < 1e-9) continue;
-    s.rows.push_back(p);
   }
   // Ids compare as the database does, without regard to case.
   std::stable_sort(cats.begin(), cats.end(), [](const PeriodCategory& a, const PeriodCategory& b) {
@@ -224,6 +228,26 @@ PeriodSummary summarize(const QVector<PeriodProduct>& products, const SummaryRul
   for (const PeriodCategory& c : cats)
     if (s.categories.isEmpty() || s.categories.last().id.compare(c.id, Qt::CaseInsensitive) != 0)
       s.categories.push_back(c);
+}
+
+}  // namespace
+
+PeriodSummary summarize(const QVector<PeriodProduct>& products, const SummaryRules& rules) {
+  PeriodSummary s;
+  sumAndCategories(products, s);
+  for (const PeriodProduct& p : products)
+    if (isRow(p, rules)) s.rows.push_back(p);
+  return s;
+}
+
+PeriodSummary summarize(QVector<PeriodProduct>&& products, const SummaryRules& rules) {
+  PeriodSummary s;
+  sumAndCategories(products, s);
+  // The rows kept are moved forward in place: no second list of a year's products.
+  s.rows = std::move(products);
+  s.rows.erase(
+      std::remove_if(s.rows.begin(), s.rows.end(), [&](const PeriodProduct& p) { return !isRow(p, rules); }),
+      s.rows.end());
   return s;
 }
 

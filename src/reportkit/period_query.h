@@ -109,6 +109,8 @@ struct SummaryRules {
   bool skipZeroQuantity = true;   // a product whose quantities sum to 0 gets no row
 };
 PeriodSummary summarize(const QVector<PeriodProduct>& products, const SummaryRules& rules);
+// The same, the products' own list becoming the rows: a year's 100,000 are not copied.
+PeriodSummary summarize(QVector<PeriodProduct>&& products, const SummaryRules& rules);
 
 // The category id of a category list item: the text before its first full stop.
 QString categoryIdOf(const QString& item);

@@ -47,6 +47,14 @@ QVector<QStringList> periodRowTexts(const QVector<PeriodProduct>& rows) {
   return out;
 }
 
+QList<QString> periodCellTexts(const QVector<PeriodProduct>& rows) {
+  QList<QString> out;
+  out.reserve(rows.size() * 6);
+  for (const PeriodProduct& p : rows)
+    out << p.pid << p.name << quantityCell(p.quantity) << plat::fmtMoney(p.value) << QString() << p.unit;
+  return out;
+}
+
 QStringList categoryHeadingRow(const QString& item) {
   return {QStringLiteral("  "), QString(13, ' ') + item, QString(), QString(), QString(), QString()};
 }
@@ -237,8 +245,9 @@ void PeriodReport::Form_Load() {
         if (spec_.byEmployee) comMo->addItems(shell::users::names(data::Conn(), true));
         if (comMo) comMo->setCurrentIndex(-1);
         if (ComCate && spec_.kind == PeriodKind::Year && period_) {
-          const auto products = periodProducts(data::Conn(), spec_.source, scope(*period_));
-          fillCategories(summarize(products, {}).categories, false, true);
+          fillCategories(
+              summarize(periodProducts(data::Conn(), spec_.source, scope(*period_)), {}).categories, false,
+              true);
         }
       },
       plat::Icon::Critical);
@@ -417,12 +426,12 @@ void PeriodReport::showAll() {
     return;
   }
   try {
-    const auto products = periodProducts(data::Conn(), spec_.source, scope(*period_));
-    const PeriodSummary s = summarize(products, {spec_.rowsNeedCategory, spec_.skipZeroQuantity});
+    const PeriodSummary s = summarize(periodProducts(data::Conn(), spec_.source, scope(*period_)),
+                                      {spec_.rowsNeedCategory, spec_.skipZeroQuantity});
     if (refillsCategories) fillCategories(s.categories, true, true);
     setTotals(s.total, spec_.kind != PeriodKind::Day);
     RowCount = static_cast<int>(s.rows.size());
-    FGrid->setAllRows(periodRowTexts(s.rows));
+    FGrid->setAllCells(periodCellTexts(s.rows));
   } catch (const data::DbError& e) {
     // Nothing of the last period stays beside the emptied grid, and nothing is left to print.
     if (refillsCategories) LstCate->clear();
@@ -491,8 +500,8 @@ void PeriodReport::choosePeriod() {
         if (ComCate) ComCate->clear();
         period_ = pickedPeriod();
         if (!period_) return;
-        const auto products = periodProducts(data::Conn(), spec_.source, scope(*period_));
-        const PeriodSummary s = summarize(products, {spec_.rowsNeedCategory, spec_.skipZeroQuantity});
+        const PeriodSummary s = summarize(periodProducts(data::Conn(), spec_.source, scope(*period_)),
+                                          {spec_.rowsNeedCategory, spec_.skipZeroQuantity});
         fillCategories(s.categories, true, true);
         // Totals come with the month, also when none of its products has a category.
         setTotals(s.total, true);

@@ -81,6 +81,24 @@ TEST(FlexGrid, ManyRowsAtOnceKeepTheCallersRowsAndTheValuesOfRowsAfter) {
   EXPECT_FALSE(g.cellData(6, 0, Qt::UserRole).isValid());
 }
 
+TEST(FlexGrid, AllCellsAtOnceAreRowsOfTheColumnsCount) {
+  plat::FlexGrid g;
+  g.setFixedRows(0);
+  g.setCols(3);
+  g.setAllRows({{"old", "row"}});
+  g.setCellData(0, 0, Qt::UserRole, "old-key");
+  QSignalSpy reset(g.gridModel(), &QAbstractItemModel::modelReset);
+  // Seven cells of three columns: the third row is short, its missing cells empty.
+  g.setAllCells({"a", "1", "x", "b", "2", "y", "c"});
+  EXPECT_EQ(reset.count(), 1);
+  ASSERT_EQ(g.Rows(), 3);
+  EXPECT_EQ(column(g, 0), (QStringList{"a", "b", "c"}));
+  EXPECT_EQ(column(g, 2), (QStringList{"x", "y", ""}));
+  EXPECT_FALSE(g.cellData(0, 0, Qt::UserRole).isValid());  // the old rows' values go with them
+  g.setAllCells({});
+  EXPECT_EQ(g.Rows(), 0);
+}
+
 TEST(FlexGrid, ReorderMovesWholeRowsAndTheCurrentCell) {
   plat::FlexGrid g;
   g.setFixedRows(0);

@@ -97,6 +97,23 @@ TEST_F(PeriodDay, SumsPerProductAndTotalsEveryLine) {
   EXPECT_EQ(summarize(all, {true, false}).rows.size(), 3);
 }
 
+TEST_F(PeriodDay, ProductsHandedOverSummarizeAsProductsLentOut) {
+  const auto all = periodProducts(Conn(), PeriodSource::sales(), day("2024-03-14"));
+  const auto text = [](const PeriodSummary& s) {
+    QStringList out;
+    for (const auto& p : s.rows) out << p.pid + " " + p.name + " " + plat::plainNumber(p.quantity);
+    for (const auto& c : s.categories) out << c.itemText();
+    return out << plat::plainNumber(s.total);
+  };
+  const SummaryRules rules[] = {{false, true}, {true, true}, {true, false}, {false, false}};
+  for (const SummaryRules& r : rules) {
+    QVector<PeriodProduct> handed = all;
+    handed.detach();  // the list handed over is its own, as a read's is
+    EXPECT_EQ(text(summarize(std::move(handed), r)), text(summarize(all, r)))
+        << r.rowsNeedCategory << r.skipZeroQuantity;
+  }
+}
+
 TEST_F(PeriodDay, EmptyDayHasNoRowsAndZeroTotal) {
   const PeriodSummary s = summarize(periodProducts(Conn(), PeriodSource::sales(), day("2024-03-16")), {});
   EXPECT_TRUE(s.rows.isEmpty());
