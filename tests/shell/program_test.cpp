@@ -264,7 +264,7 @@ TEST_F(ProgramTest, ADatabaseThatCannotBeOpenedIsToldInTheUsersLanguage) {
                               thai ? line(kThaiHead, kThaiTail) : line(kEnglishHead, kEnglishTail)));
         if (atLogin) c.breakIt();
         dlg.clear();
-        const bool handed = logIn();
+        const bool handed = testenv::logIn();
         QString want = (thai ? c.thai : c.english).arg(db);
         if (atLogin) {
           EXPECT_FALSE(handed);
