@@ -66,12 +66,7 @@ class BackupLinks : public salefx::ProgramTest {
       GTEST_SKIP() << "needs an X display with a window manager, and xdotool";
     ProgramTest::SetUp();
     e2e::registerEveryWindow();
-    ASSERT_TRUE(logIn());
-    main = shell::openMainWindow();
-    ASSERT_TRUE(main);
-    main->resize(1280, 1000);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 30000));
+    ASSERT_NO_FATAL_FAILURE(openMain(QSize(1280, 1000), 30000));
     db = shell::settings().DbPath.toText();
     shop = QFileInfo(db).absolutePath();
     // A stick whose folder the shop reaches by a link in its own folder.
