@@ -339,6 +339,7 @@ void FormRegistry::handBack(Form* f) {
   Form* owner = f->ownerForm();
   if (!owner || owner->unloaded_ || unloadingAll_) return;
   owner->setEnabled(true);
+  if (!owner->isVisible()) return;
   // Another window of the program has just been activated (the user chose it): it keeps that.
   QWidget* active = QApplication::activeWindow();
   if (active && active != f->window()) return;
@@ -349,7 +350,7 @@ void FormRegistry::handBack(Form* f) {
     // Closed by the user: the main window takes the activation now. Closed because another program
     // took the activation: the owner is what the user finds on coming back.
     if (active) mdi_->window()->activateWindow();
-  } else if (owner->isWindow() && owner->isVisible() && active) {
+  } else if (owner->isWindow() && active) {
     owner->raise();
     owner->activateWindow();
     focusInto(owner);
