@@ -1,5 +1,5 @@
 #pragma once
-// Why a file could not be read, written or used, told in either language from one table.
+// Why a file could not be read, written or used.
 #include <QString>
 
 #include "data/db.h"
@@ -41,7 +41,7 @@ struct FileReason {
 };
 QString tell(const FileReason& reason, plat::ui::Lang lang);
 
-// A failure of a backup, a restore or a check of a file, with its reason.
+// A failure to open, back up, restore or check a file, with its reason.
 class FileError : public DbError {
  public:
   explicit FileError(FileReason reason)
