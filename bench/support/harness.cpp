@@ -58,8 +58,9 @@ std::string timeText(double seconds) {
 
 // The spread of one side's runs: how many, the median, the standard deviation and the slowest.
 std::string spread(const Runs& r) {
-  return std::to_string(r.real.size()) + (r.real.size() == 1 ? " run " : " runs ") +
-         timeText(median(r.real)) + ", sd " + timeText(deviation(r.real)) + ", slowest " +
+  if (r.real.size() == 1) return "1 run " + timeText(r.real.front());
+  return std::to_string(r.real.size()) + " runs " + timeText(median(r.real)) + ", sd " +
+         timeText(deviation(r.real)) + ", slowest " +
          timeText(*std::max_element(r.real.begin(), r.real.end()));
 }
 

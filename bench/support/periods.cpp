@@ -118,10 +118,16 @@ void measureShowAll(benchmark::State& state, reportkit::PeriodReport& window, bo
       break;
     }
   }
+  const long afterKb = residentKb();
+  // How far one more show raises the peak resident memory above what the window holds (untimed,
+  // after the timed shows: the measure gives the heap's free memory back first).
+  const PeakGrowth peak;
+  window.showAll();
+  const long peakKb = peak.kb();
   state.SetLabel(periodName(static_cast<int>(state.range(0))) + ", " + std::to_string(window.RowCount) +
                  " rows, total " + window.txtTotal->text().toStdString() + ", " +
-                 std::to_string((residentKb() - before) / 1024) + " MB more resident, " +
-                 faultsPerRun(faults, state.iterations()));
+                 std::to_string((afterKb - before) / 1024) + " MB more resident, peak +" +
+                 std::to_string(peakKb / 1024) + " MB a show, " + faultsPerRun(faults, state.iterations()));
 }
 
 void rawShowAll(benchmark::State& state, const QString& path, const char* sql,

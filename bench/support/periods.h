@@ -38,7 +38,8 @@ std::string periodName(int period);
 void showAllRows(benchmark::State& state, const reportkit::PeriodSource& source, bool skipZeroQuantity);
 
 // The window's Show All, the period already chosen; the label tells its rows, its total, the
-// memory the shows took and the page faults of a show (fresh memory the kernel had to hand over).
+// memory the shows took and the page faults of a show (fresh memory the kernel had to hand over),
+// and how far one more show, untimed, raises the peak resident memory.
 // Painted: the window is shown and each show runs until its grid is painted. With idle set, the
 // window stands idle that long before each show, untimed, as between a user's shows.
 void measureShowAll(benchmark::State& state, reportkit::PeriodReport& window, bool painted = false,
