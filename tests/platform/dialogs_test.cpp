@@ -424,6 +424,8 @@ TEST(QtDialogs, PrintDialogOffersThePrinterAlone) {
   const auto dlg = plat::QtDialogs::makePrintDialog(printer, {QString(), 1});
   dlg->show();
   QApplication::processEvents();
+  auto* choice = dlg->findChild<QComboBox*>("printers");
+  ASSERT_TRUE(choice);
   auto check = [&] {
     for (const QWidget* w : dlg->findChildren<QWidget*>()) {
       if (!w->isVisibleTo(dlg.get())) continue;
@@ -436,18 +438,22 @@ TEST(QtDialogs, PrintDialogOffersThePrinterAlone) {
     }
     EXPECT_FALSE(usable(dlg->findChild<QWidget*>("properties"), dlg.get()));
     EXPECT_FALSE(usable(buttonOfRole(dlg.get(), QDialogButtonBox::ResetRole), dlg.get()));
-    // Their keys open nothing either.
-    for (const Qt::Key key : {Qt::Key_O, Qt::Key_R}) {
-      QTest::keyClick(dlg.get(), key, Qt::AltModifier);
-      QApplication::processEvents();
-      for (const QWidget* top : QApplication::topLevelWidgets())
-        EXPECT_FALSE(top != dlg.get() && top->isVisible()) << top->metaObject()->className();
-      EXPECT_FALSE(dlg->findChild<QWidget*>("QPrintSettingsOutput")->isVisibleTo(dlg.get()));
-    }
+    // Their keys open nothing either, and, pressed where the keyboard is (the printer list), change
+    // no printer: no letter held with a modifier picks one.
+    for (const Qt::KeyboardModifier mod : {Qt::AltModifier, Qt::ControlModifier, Qt::MetaModifier})
+      for (const Qt::Key key : {Qt::Key_O, Qt::Key_R, Qt::Key_B}) {
+        SCOPED_TRACE(testing::Message() << "modifier " << mod << ", key " << key);
+        const QString before = choice->currentText();
+        QTest::keyClick(dlg.get(), key, mod);
+        QTest::keyClick(choice, key, mod);
+        QApplication::processEvents();
+        for (const QWidget* top : QApplication::topLevelWidgets())
+          EXPECT_FALSE(top != dlg.get() && top->isVisible()) << top->metaObject()->className();
+        EXPECT_FALSE(dlg->findChild<QWidget*>("QPrintSettingsOutput")->isVisibleTo(dlg.get()));
+        EXPECT_EQ(choice->currentText(), before);
+      }
   };
   check();
-  auto* choice = dlg->findChild<QComboBox*>("printers");
-  ASSERT_TRUE(choice);
   for (int p = 0; p < choice->count(); ++p) {
     choice->setCurrentIndex(p);
     QApplication::processEvents();
