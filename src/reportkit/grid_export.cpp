@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <map>
 
-#include "data/dbfile.h"
+#include "data/file_reason.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/flexgrid.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/dbfile.h"
+#include "data/file_reason.h"
 
 namespace plat {
 class FlexGrid;
