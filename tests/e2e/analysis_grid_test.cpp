@@ -17,6 +17,7 @@
 #include "shell/mainwindow.h"
 #include "shell/program.h"
 #include "shell/settings.h"
+#include "support/desktop.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
 
@@ -24,17 +25,7 @@ void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString()
 
 namespace {
 
-// Runs xdotool with args while the program goes on taking its events, as it does while a user acts.
-void xdotool(const QStringList& args) {
-  QProcess p;
-  p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
-  ASSERT_TRUE(p.waitForStarted(5000));
-  while (p.state() != QProcess::NotRunning) {
-    p.waitForFinished(10);
-    testenv::pump();
-  }
-  testenv::pump(150);
-}
+using testenv::xdotool;
 
 class AnalysisGrid : public salefx::ProgramTest {
  protected:
@@ -43,12 +34,7 @@ class AnalysisGrid : public salefx::ProgramTest {
       GTEST_SKIP() << "needs an X display with a window manager, and xdotool";
     ProgramTest::SetUp();
     e2e::registerEveryWindow();
-    ASSERT_TRUE(logIn());
-    main = shell::openMainWindow();
-    ASSERT_TRUE(main);
-    main->resize(1280, 1000);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 30000));
+    ASSERT_NO_FATAL_FAILURE(openMain(QSize(1280, 1000), 30000));
   }
 };
 

@@ -20,6 +20,7 @@
 #include "shell/mainwindow.h"
 #include "shell/program.h"
 #include "shell/settings.h"
+#include "support/desktop.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
 
@@ -29,6 +30,8 @@ void PrintTo(const QStringList& l, std::ostream* os) {
 }
 
 namespace {
+
+using testenv::xdotool;
 
 plat::FormRegistry& reg() { return plat::FormRegistry::instance(); }
 
@@ -75,25 +78,6 @@ class BackupLinks : public salefx::ProgramTest {
     ASSERT_TRUE(QFile::link(usb + QStringLiteral("/stick"), shop + QStringLiteral("/stick")));
   }
 
-  static void xdotool(const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
-    ASSERT_TRUE(p.waitForStarted(5000));
-    while (p.state() != QProcess::NotRunning) {
-      p.waitForFinished(10);
-      testenv::pump();
-    }
-    testenv::pump(100);
-  }
-
-  static void click(QWidget* w) {
-    testenv::pump(200);
-    const QPoint p = w->mapToGlobal(w->rect().center());
-    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
-    testenv::pump(150);
-  }
-
   // Opens Save Data from the menu; types name into its box unless it is empty, then clicks Save.
   // The messages shown.
   QStringList save(const QString& name, bool thai) {
@@ -108,7 +92,7 @@ class BackupLinks : public salefx::ProgramTest {
       return {};
     }
     if (!name.isEmpty()) {
-      click(w->Text1);
+      testenv::clickOn(w->Text1);
       EXPECT_TRUE(QTest::qWaitFor([&] { return w->Text1->hasFocus(); }, 5000));
       xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
       xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), QStringLiteral("--"),
@@ -116,7 +100,7 @@ class BackupLinks : public salefx::ProgramTest {
       EXPECT_EQ(w->Text1->text(), name);
     }
     dlg.clear();
-    click(w->cmdOk);
+    testenv::clickOn(w->cmdOk);
     const QStringList shown = dlg.texts();
     reg().unloadAll();
     testenv::pump();

@@ -28,6 +28,7 @@
 #include "shell/program.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "support/program_start.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
 
@@ -106,7 +107,7 @@ class Levels : public salefx::ProgramTest, public ::testing::WithParamInterface<
       ASSERT_TRUE(shell::users::add(db, QStringLiteral("clerk"), QStringLiteral("pw")));
       ASSERT_EQ(shell::users::setPermission(db, QStringLiteral("clerk"), level), 1);
     }
-    ASSERT_TRUE(logInAs(QStringLiteral("clerk"), QStringLiteral("pw")));
+    ASSERT_TRUE(testenv::logIn(QStringLiteral("clerk"), QStringLiteral("pw")));
     ASSERT_EQ(shell::session().permission, level);
     main = shell::openMainWindow();
     ASSERT_TRUE(main);
@@ -120,20 +121,6 @@ class Levels : public salefx::ProgramTest, public ::testing::WithParamInterface<
   void TearDown() override {
     closePopups();
     ProgramTest::TearDown();
-  }
-
-  bool logInAs(const QString& user, const QString& password) {
-    auto* login = new shell::frmLogin;
-    login->Form_Load();
-    login->show();
-    bool handed = false;
-    QObject::connect(login, &shell::frmLogin::succeeded, [&handed] { handed = true; });
-    login->txtUserName->setText(user);
-    login->txtPassword->setText(password);
-    login->cmdOk_Click();
-    if (!handed) delete login;
-    testenv::pump();
-    return handed;
   }
 
   static QMenu* shownMenu() {

@@ -25,6 +25,7 @@
 #include "shell/option_form.h"
 #include "shell/settings.h"
 #include "stock/addf.h"
+#include "support/desktop.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
 
@@ -34,6 +35,8 @@ void PrintTo(const QStringList& l, std::ostream* os) {
 }
 
 namespace {
+
+using testenv::xdotool;
 
 plat::FormRegistry& reg() { return plat::FormRegistry::instance(); }
 
@@ -50,33 +53,10 @@ class NumberBoxes : public salefx::ProgramTest {
     ASSERT_NO_FATAL_FAILURE(openMain({1280, 1000}, 30000));
   }
 
-  // Runs xdotool with args while the program goes on taking its events, as it does while a user
-  // types.
-  static void xdotool(const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
-    ASSERT_TRUE(p.waitForStarted(5000));
-    // The events of the program may see the end first; then waiting for it returns at once.
-    while (p.state() != QProcess::NotRunning) {
-      p.waitForFinished(10);
-      testenv::pump();
-    }
-    testenv::pump(100);
-  }
-
-  // A click of the mouse on the middle of w, as a user gives it; a box then holds the keyboard.
-  static void click(QWidget* w) {
-    testenv::pump(200);
-    const QPoint p = w->mapToGlobal(w->rect().center());
-    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
-    testenv::pump(150);
-  }
-
   // Into box, all of its text replaced: the keys of text as a scanner sends them, then Enter; or,
   // for a paste, text put on the clipboard and Ctrl+V.
   static void enter(QLineEdit* box, const QString& text, bool paste) {
-    click(box);
+    testenv::clickOn(box);
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 5000)) << "the box never took the keyboard";
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
     if (paste) {
@@ -188,7 +168,7 @@ TEST_F(NumberBoxes, TheProductEditorStoresNoScanAndNothingPastItsCeilings) {
     if (c.paste) {
       EXPECT_EQ(box->text(), c.kept.isEmpty() ? c.input : c.kept);
     }
-    click(f->cmdAdd);
+    testenv::clickOn(f->cmdAdd);
     const auto row = data::productByCode(code);
     if (c.message.isEmpty()) {
       EXPECT_TRUE(dlg.texts().isEmpty()) << dlg.lastMessage().toStdString();
@@ -235,7 +215,7 @@ TEST_F(NumberBoxes, TheProductEditorStoresNoScanAndNothingPastItsCeilings) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return f->editing(); }, 5000)) << "the row click did not start editing";
   dlg.clear();
   enter(f->txtPoOrder, QStringLiteral("8851234000001"), false);
-  click(f->cmdEdit);
+  testenv::clickOn(f->cmdEdit);
   EXPECT_EQ(dlg.texts(), QStringList{QStringLiteral("Point Of Order cannot be more than 32,767")});
   EXPECT_TRUE(f->editing());
   EXPECT_EQ(number(QStringLiteral("SELECT PoOrder FROM Product WHERE PId = 'A1'")), 3);
@@ -369,7 +349,7 @@ TEST_F(NumberBoxes, TheOptionsWindowWritesNoScannedRateAndTakesNoPasteThatIsNoNu
     EXPECT_EQ(box->text(), c.kept);
     dlg.clear();
     dlg.answerYes(false);  // no restart
-    click(f->OKButton);
+    testenv::clickOn(f->OKButton);
     if (!c.message.isEmpty()) {
       EXPECT_EQ(dlg.texts(), QStringList{c.message});
       if (reg().loaded(QStringLiteral("OptionF")) != f) {
@@ -395,7 +375,7 @@ TEST_F(NumberBoxes, TheOptionsWindowWritesNoScannedRateAndTakesNoPasteThatIsNoNu
   enter(f->txtTaxVal, QStringLiteral("100"), false);
   dlg.clear();
   dlg.answerYes(true);
-  click(f->OKButton);
+  testenv::clickOn(f->OKButton);
   EXPECT_EQ(dlg.texts(), QStringList{QStringLiteral("To use this setting you must restart your program")});
   ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000)) << "the program did not end";
   shell::ShopSettings written;

@@ -133,12 +133,7 @@ class OwnedWindows : public salefx::ProgramTest {
       GTEST_SKIP() << "needs an X display with a window manager, xdotool and xprop";
     ProgramTest::SetUp();
     e2e::registerEveryWindow();
-    ASSERT_TRUE(logIn());
-    main = shell::openMainWindow();
-    ASSERT_TRUE(main);
-    main->resize(1280, 1000);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 30000));
+    ASSERT_NO_FATAL_FAILURE(openMain(QSize(1280, 1000), 30000));
     purchasefx::addCategory("C1", "Drinks");
     purchasefx::addSupplier("S1", "Acme", "Ann");
     salefx::addProduct("4711", "Green Tea", 10, 100, 0);

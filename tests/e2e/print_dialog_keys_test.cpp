@@ -18,22 +18,13 @@
 #include "platform/print_surface_qt.h"
 #include "print/invoice.h"
 #include "shell/settings.h"
+#include "support/desktop.h"
 #include "support/print_fixtures.h"
 #include "support/testenv.h"
 
 namespace {
 
-// Runs xdotool with args while the program goes on taking its events, as it does while a user types.
-void xdotool(const QStringList& args) {
-  QProcess p;
-  p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
-  ASSERT_TRUE(p.waitForStarted(5000));
-  while (p.state() != QProcess::NotRunning) {
-    p.waitForFinished(10);
-    testenv::pump();
-  }
-  testenv::pump(150);
-}
+using testenv::xdotool;
 
 class PrintDialogKeys : public testenv::DbTest {
  protected:

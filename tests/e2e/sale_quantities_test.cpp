@@ -21,6 +21,7 @@
 #include "shell/mainwindow.h"
 #include "shell/program.h"
 #include "shell/settings.h"
+#include "support/desktop.h"
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
@@ -28,6 +29,9 @@
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
+
+using testenv::clickAt;
+using testenv::xdotool;
 
 plat::FormRegistry& reg() { return plat::FormRegistry::instance(); }
 
@@ -48,38 +52,15 @@ class SaleQuantities : public salefx::ProgramTest {
     s.PrintType = 6;
     s.LangThai = false;
     ASSERT_TRUE(shell::writeSettings(s, &error)) << error.toStdString();
-    ASSERT_TRUE(logIn());
-    main = shell::openMainWindow();
-    ASSERT_TRUE(main);
-    main->resize(1280, 1000);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 30000));
+    ASSERT_NO_FATAL_FAILURE(openMain(QSize(1280, 1000), 30000));
   }
 
-  // Runs xdotool while the program goes on taking its events, as it does while a user types.
-  static void xdotool(const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
-    ASSERT_TRUE(p.waitForStarted(5000));
-    while (p.state() != QProcess::NotRunning) {
-      p.waitForFinished(10);
-      testenv::pump();
-    }
-    testenv::pump(100);
-  }
   // Keys as a scanner sends them, 5 ms apart, into whatever holds the keyboard.
   static void type(const QString& text) {
     xdotool(
         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("--"), text});
   }
   static void key(const char* name) { xdotool({QStringLiteral("key"), QString::fromLatin1(name)}); }
-  static void clickAt(const QPoint& global) {
-    testenv::pump(150);
-    xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
-    testenv::pump(150);
-  }
-  static void click(QWidget* w) { clickAt(w->mapToGlobal(w->rect().center())); }
   // Waits for w to hold the keyboard.
   static bool keyboardIn(QWidget* w) {
     return QTest::qWaitFor([&] { return QApplication::focusWidget() == w; }, 5000);
@@ -191,20 +172,20 @@ TEST_F(SaleQuantities, NoRoadTakesALinePastTheQuantityCeilingAndEachRefusalSaysS
   sale::SellForm* picker = p();
   ASSERT_EQ(picker->cmdPro[0]->property("Tag").toString(), QStringLiteral("P01"));
   dlg.clear();
-  click(picker->cmdPro[0]);
+  testenv::clickOn(picker->cmdPro[0]);
   ASSERT_EQ(picker->txtQ->text(), QStringLiteral("1"));
-  click(picker->cmdOk);
+  testenv::clickOn(picker->cmdOk);
   EXPECT_EQ(dlg.texts(), QStringList{kQuantityCeiling});
   EXPECT_EQ(quantity(0), QStringLiteral("32767"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isVisible(); }, 5000));
   dlg.clear();
-  click(picker->cmdClear);
-  for (int d : {3, 2, 7, 6, 8}) click(picker->cmdNum[d]);
+  testenv::clickOn(picker->cmdClear);
+  for (int d : {3, 2, 7, 6, 8}) testenv::clickOn(picker->cmdNum[d]);
   ASSERT_EQ(picker->txtQ->text(), QStringLiteral("32768"));
-  click(picker->cmdOk);
+  testenv::clickOn(picker->cmdOk);
   EXPECT_EQ(dlg.texts(), QStringList{kQuantityCeiling});
   EXPECT_EQ(quantity(0), QStringLiteral("32767"));
-  click(picker->cmdClose);
+  testenv::clickOn(picker->cmdClose);
   ASSERT_TRUE(QTest::qWaitFor([&] { return p() == nullptr && f->isEnabled(); }, 5000));
 
   // The line editor, opened by a click on the line: a quantity past the ceiling, then a price past
@@ -229,13 +210,13 @@ TEST_F(SaleQuantities, NoRoadTakesALinePastTheQuantityCeilingAndEachRefusalSaysS
   for (const auto& edit : edits) {
     SCOPED_TRACE(edit.quantity + std::string(" at ") + edit.price);
     dlg.clear();
-    click(e->txtQuantity);
+    testenv::clickOn(e->txtQuantity);
     key("ctrl+a");
     type(QString::fromLatin1(edit.quantity));
-    click(e->txtPrice);
+    testenv::clickOn(e->txtPrice);
     key("ctrl+a");
     type(QString::fromLatin1(edit.price));
-    click(e->cmdOK);
+    testenv::clickOn(e->cmdOK);
     EXPECT_EQ(dlg.texts(), edit.message.isEmpty() ? QStringList{} : QStringList{edit.message});
     if (!edit.message.isEmpty()) {
       ASSERT_EQ(editor(), e) << "the editor closed";
@@ -247,7 +228,7 @@ TEST_F(SaleQuantities, NoRoadTakesALinePastTheQuantityCeilingAndEachRefusalSaysS
 
   // Received, paid by keys and finished: the database holds the line as the screen showed it.
   ASSERT_TRUE(QTest::qWaitForWindowActive(f, 5000));
-  click(f->cmdPay);
+  testenv::clickOn(f->cmdPay);
   ASSERT_TRUE(keyboardIn(f->txtPay)) << "Receive did not start payment";
   type(QStringLiteral("10100"));
   key("Return");

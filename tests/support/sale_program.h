@@ -48,8 +48,6 @@ class ProgramTest : public ::testing::Test {
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), timeoutMs));
   }
-  // Logs in as the administrator through the login window, leaving the main window to the test.
-  static bool logIn() { return testenv::logIn(); }
   static bool have(const char* tool) {
     return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();
   }

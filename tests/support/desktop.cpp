@@ -1,0 +1,33 @@
+#include "support/desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include "support/testenv.h"
+
+namespace testenv {
+
+void xdotool(const QStringList& args, int settleMs) {
+  QProcess p;
+  p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
+  ASSERT_TRUE(p.waitForStarted(5000)) << "xdotool did not start";
+  // The program's events may see the end first; then waiting for it returns at once.
+  while (p.state() != QProcess::NotRunning) {
+    p.waitForFinished(10);
+    pump();
+  }
+  pump(settleMs);
+}
+
+void clickAt(const QPoint& p) {
+  pump(200);
+  xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+           QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void clickOn(QWidget* w) { clickAt(w->mapToGlobal(w->rect().center())); }
+
+}  // namespace testenv
