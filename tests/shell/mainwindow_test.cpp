@@ -20,6 +20,24 @@ using namespace shelltest;
 
 namespace {
 
+// Toolbar n's own click procedure for key, as its button runs it.
+void clickToolbar(shell::MHarvelmoquin& w, int n, const QString& key) {
+  switch (n) {
+    case 1:
+      return w.Toolbar1_ButtonClick(key);
+    case 2:
+      return w.Toolbar2_ButtonClick(key);
+    case 3:
+      return w.Toolbar3_ButtonClick(key);
+    case 4:
+      return w.Toolbar4_ButtonClick(key);
+    case 5:
+      return w.Toolbar5_ButtonClick(key);
+    default:
+      return w.Toolbar6_ButtonClick(key);
+  }
+}
+
 const QStringList kForms = {"OptionF",     "Frmkb",        "LoadData",   "BackupData",   "MainForm",
                             "SellForm",    "BuyForm",      "StockF",     "StockValue",   "AddF",
                             "BuyReport",   "BuyDayReport", "MoBuyForm",  "YrBuyReport",  "DayReport",
@@ -144,26 +162,7 @@ TEST_F(MainWindowTest, ToolbarsHoldTheNineKeyedButtonsAndActOnTheirSets) {
       EXPECT_EQ(w->toolbarButton(key, n)->isEnabled(), n == 1 && mine.contains(key));
       if (key == QLatin1String("bexit")) continue;
       plat::FormRegistry::instance().unloadAll();
-      switch (n) {
-        case 1:
-          w->Toolbar1_ButtonClick(key);
-          break;
-        case 2:
-          w->Toolbar2_ButtonClick(key);
-          break;
-        case 3:
-          w->Toolbar3_ButtonClick(key);
-          break;
-        case 4:
-          w->Toolbar4_ButtonClick(key);
-          break;
-        case 5:
-          w->Toolbar5_ButtonClick(key);
-          break;
-        default:
-          w->Toolbar6_ButtonClick(key);
-          break;
-      }
+      clickToolbar(*w, n, key);
       EXPECT_EQ(opened(target.value(key)), mine.contains(key));
     }
   }
@@ -229,26 +228,7 @@ TEST_F(MainWindowTest, TheUsersLevelDecidesWhatAnyToolbarOpens) {
       EXPECT_EQ(opened(target.value(key)), c.opens.contains(k));
       plat::FormRegistry::instance().unloadAll();
       // The click procedure itself, as a button that were enabled would run it.
-      switch (n) {
-        case 1:
-          w->Toolbar1_ButtonClick(key);
-          break;
-        case 2:
-          w->Toolbar2_ButtonClick(key);
-          break;
-        case 3:
-          w->Toolbar3_ButtonClick(key);
-          break;
-        case 4:
-          w->Toolbar4_ButtonClick(key);
-          break;
-        case 5:
-          w->Toolbar5_ButtonClick(key);
-          break;
-        default:
-          w->Toolbar6_ButtonClick(key);
-          break;
-      }
+      clickToolbar(*w, n, key);
       EXPECT_EQ(opened(target.value(key)), c.opens.contains(k));
     }
     plat::FormRegistry::instance().unloadAll();
