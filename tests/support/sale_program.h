@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSize>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "data/db.h"
@@ -15,6 +17,7 @@
 #include "sale/register.h"
 #include "shell/mainwindow.h"
 #include "shell/settings.h"
+#include "support/desktop.h"
 #include "support/program_start.h"
 #include "support/scripted_dialogs.h"
 #include "support/testenv.h"
@@ -46,6 +49,11 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(main) << dlg.texts().join('\n').toStdString();
     if (size.isValid()) main->resize(size);
     main->show();
+    if (QTest::qWaitForWindowActive(main.get(), std::min(timeoutMs, 5000))) return;
+    // A window manager under load may leave a new window without the focus, as openbox does when
+    // the login window still held it: ask it to activate the window, as a task bar would.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && have("xdotool"))
+      testenv::xdotool({QStringLiteral("windowactivate"), QString::number(main->winId())});
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), timeoutMs));
   }
   static bool have(const char* tool) {
