@@ -29,6 +29,7 @@
 #include "shell/login.h"
 #include "shell/mainwindow.h"
 #include "shell/option_form.h"
+#include "support/desktop.h"
 #include "support/program_start.h"
 #include "support/purchase_fixtures.h"
 #include "support/sale_fixtures.h"
@@ -230,8 +231,7 @@ class ChildWindows : public salefx::ProgramTest {
     testenv::pump();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // A closed top-level window hands the activation back, as the window manager would.
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(testenv::activateThroughWindowManager(main.get()));
   }
 };
 

@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -28,6 +30,7 @@
 #include "shell/program.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "support/desktop.h"
 #include "support/program_start.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
@@ -153,10 +156,7 @@ class Levels : public salefx::ProgramTest, public ::testing::WithParamInterface<
     reg().unloadAll();
     testenv::pump();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!main->isActiveWindow()) {
-      main->activateWindow();
-      (void)QTest::qWaitForWindowActive(main.get(), 3000);
-    }
+    (void)testenv::activateThroughWindowManager(main.get(), 3000);
   }
 
   QPoint captionPoint() const {
@@ -170,15 +170,24 @@ class Levels : public salefx::ProgramTest, public ::testing::WithParamInterface<
 };
 
 TEST_P(Levels, NoRoadOpensAWindowTheLevelMayNotOpen) {
-  // A right click on the toolbar shown and on the empty end of the menu bar offers no menu of
-  // toolbars.
+  // A right click anywhere on the main window (the toolbar shown, beside and on its buttons, the
+  // empty end of the menu bar, the status bar, the empty area) offers no menu of toolbars.
   QList<QPair<QString, QPoint>> rightClicks;
-  if (QToolBar* bar = main->toolbar(main->shownToolbar()))
+  if (QToolBar* bar = main->toolbar(main->shownToolbar())) {
     rightClicks << qMakePair(QStringLiteral("the toolbar"),
                              bar->mapToGlobal(QPoint(bar->width() - 10, bar->height() / 2)));
+    for (QAction* b : bar->actions())
+      if (QWidget* w = bar->widgetForAction(b))
+        rightClicks << qMakePair(QStringLiteral("the toolbar's button ") + b->objectName(),
+                                 w->mapToGlobal(w->rect().center()));
+  }
   QMenuBar* bar = main->menuBar();
   rightClicks << qMakePair(QStringLiteral("the menu bar"),
                            bar->mapToGlobal(QPoint(bar->width() - 20, bar->height() / 2)));
+  QWidget* status = main->statusBar();
+  rightClicks << qMakePair(QStringLiteral("the status bar"), status->mapToGlobal(status->rect().center()));
+  QWidget* area = main->mdiArea()->viewport();
+  rightClicks << qMakePair(QStringLiteral("the empty area"), area->mapToGlobal(area->rect().center()));
   for (const auto& [where, at] : rightClicks) {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
                                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});

@@ -30,6 +30,7 @@
 #include "shell/mainwindow.h"
 #include "shell/option_form.h"
 #include "shell/program.h"
+#include "support/desktop.h"
 #include "support/purchase_fixtures.h"
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
@@ -320,8 +321,7 @@ class OwnedWindows : public salefx::ProgramTest {
     reg().unloadAll();
     testenv::pump();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(testenv::activateThroughWindowManager(main.get()));
     ASSERT_TRUE(QTest::qWaitFor([] { return activeWindow() != 0; }, 5000));
   }
 };

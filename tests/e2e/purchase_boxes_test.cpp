@@ -19,6 +19,7 @@
 #include "purchase/register.h"
 #include "shell/mainwindow.h"
 #include "shell/settings.h"
+#include "support/desktop.h"
 #include "support/purchase_fixtures.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
@@ -159,8 +160,7 @@ class PurchaseBoxes : public salefx::ProgramTest {
     reg().unloadAll();
     testenv::pump();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(testenv::activateThroughWindowManager(main.get()));
     data::Conn().exec(QStringLiteral("DELETE FROM Buy WHERE BuyDate > '2000-01-01'"));
     data::Conn().exec(QStringLiteral("UPDATE Product SET Quantity = 0"));
     dlg.clear();

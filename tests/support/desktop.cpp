@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QWidget>
 
 #include "support/testenv.h"
@@ -29,5 +31,21 @@ void clickAt(const QPoint& p) {
 }
 
 void clickOn(QWidget* w) { clickAt(w->mapToGlobal(w->rect().center())); }
+
+bool activateThroughWindowManager(QWidget* w, int timeoutMs) {
+  w = w->window();
+  if (w->isActiveWindow()) return true;
+  const bool desktop = QGuiApplication::platformName() == QLatin1String("xcb") &&
+                       !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+  // A window manager busy with a window just closed may pass over one request: ask again.
+  for (int tries = 0; tries < 3; ++tries) {
+    if (desktop)
+      xdotool({QStringLiteral("windowactivate"), QString::number(w->winId())});
+    else
+      w->activateWindow();
+    if (QTest::qWaitForWindowActive(w, timeoutMs / 3)) return true;
+  }
+  return w->isActiveWindow();
+}
 
 }  // namespace testenv

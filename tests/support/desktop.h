@@ -15,5 +15,8 @@ void xdotool(const QStringList& args, int settleMs = 150);
 void clickAt(const QPoint& p);
 // A click on the middle of w.
 void clickOn(QWidget* w);
+// Asks the window manager to activate the top-level window w, as a task bar does (without a desktop,
+// where there is no window manager to ask, Qt activates it), and waits up to timeoutMs for it.
+bool activateThroughWindowManager(QWidget* w, int timeoutMs = 5000);
 
 }  // namespace testenv

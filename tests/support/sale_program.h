@@ -51,10 +51,8 @@ class ProgramTest : public ::testing::Test {
     main->show();
     if (QTest::qWaitForWindowActive(main.get(), std::min(timeoutMs, 5000))) return;
     // A window manager under load may leave a new window without the focus, as openbox does when
-    // the login window still held it: ask it to activate the window, as a task bar would.
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && have("xdotool"))
-      testenv::xdotool({QStringLiteral("windowactivate"), QString::number(main->winId())});
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), timeoutMs));
+    // the login window still held it.
+    ASSERT_TRUE(testenv::activateThroughWindowManager(main.get(), timeoutMs));
   }
   static bool have(const char* tool) {
     return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();
