@@ -19,6 +19,7 @@
 #include "print/invoice.h"
 #include "shell/settings.h"
 #include "support/desktop.h"
+#include "support/pdf_words.h"
 #include "support/print_fixtures.h"
 #include "support/testenv.h"
 
@@ -103,8 +104,10 @@ TEST_F(PrintDialogKeys, ALetterHeldWithAModifierNeverChangesThePrinter) {
   // The invoice went to the printer the dialog showed.
   EXPECT_EQ(plat::currentPrinter(), QStringLiteral("BillPrinter"));
   QString text;
-  EXPECT_FALSE(printfix::waitForPdf(before, print::billNoText(sale.billNo), QStringLiteral("1,354.50"), &text)
-                   .isEmpty());
+  const QString pdf =
+      printfix::waitForPdf(before, print::billNoText(sale.billNo), QStringLiteral("1,354.50"), &text);
+  ASSERT_FALSE(pdf.isEmpty());
+  printfix::checkNoOverlap(pdf);
 }
 
 }  // namespace
