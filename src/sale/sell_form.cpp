@@ -7,6 +7,7 @@
 #include "data/categories.h"
 #include "data/tell_failure.h"
 #include "platform/dialogs.h"
+#include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/numtext.h"
 #include "platform/units.h"
@@ -191,6 +192,7 @@ void SellForm::showStrip() {
   }
   cmdBack->setEnabled(strip_.backEnabled());
   cmdNext->setEnabled(strip_.nextEnabled());
+  plat::fitCaptions(this);  // a long category name is drawn smaller, not cut
 }
 
 void SellForm::showProducts() {
@@ -201,6 +203,7 @@ void SellForm::showProducts() {
   }
   cmdUp->setEnabled(products_.upEnabled());
   cmdDown->setEnabled(products_.downEnabled());
+  plat::fitCaptions(this);  // a long product name is drawn smaller, not cut
 }
 
 void SellForm::PButton(const QString& cid) {

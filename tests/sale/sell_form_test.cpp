@@ -9,6 +9,7 @@
 
 #include "data/db.h"
 #include "platform/dialogs.h"
+#include "platform/form.h"
 #include "platform/serial.h"
 #include "sale/handoff.h"
 #include "sale/main_form.h"
@@ -136,6 +137,19 @@ TEST_F(Picker, TheCategoryStripSlidesOneCategoryAtATime) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   EXPECT_TRUE(dlg.shown.empty());
+}
+
+// A name or category wider than its button at the button's own size is drawn smaller, not cut
+// (down to 6 points; a name longer still stays cut, as a push button does not wrap).
+TEST_F(Picker, ALongNameIsDrawnWholeOnItsButton) {
+  category("D", "Refreshments");
+  product("D", "P01", "Green tea 500 ml");
+  product("D", "P02", "Instant noodles");
+  ASSERT_TRUE(openPicker());
+  p->cmdMenu_Click(0);
+  for (QPushButton* b : {p->cmdMenu[0], p->cmdPro[0], p->cmdPro[1]})
+    EXPECT_TRUE(plat::captionFits(b))
+        << b->text().toStdString() << " at " << b->font().pointSizeF() << " pt in " << b->width() << " px";
 }
 
 TEST_F(Picker, ProductRowsScrollByFourAndStopAtTheEnds) {
