@@ -216,7 +216,7 @@ void showCategoriesRows(benchmark::State& state, const reportkit::PeriodSource& 
   for (auto _ : state) {
     narrowing = reportkit::narrowingFor(data::Conn(), source, scope, ids, 20);
     const auto products = reportkit::categoryProducts(data::Conn(), source, scope, ids, narrowing);
-    rows = reportkit::periodRowTexts(products).size();
+    rows = reportkit::periodCellTexts(products).size() / 6;
   }
   data::Conn().close();
   state.SetLabel(periodName(period) + ", " + std::to_string(ids.size()) + " categories, " +

@@ -36,22 +36,26 @@ QString quantityCell(double v) {
   return plat::plainNumber(v);
 }
 
-QStringList periodGridRow(const PeriodProduct& p) {
-  return {p.pid, p.name, quantityCell(p.quantity), plat::fmtMoney(p.value), QString(), p.unit};
+namespace {
+
+// The six cells of p's row appended to out.
+void appendPeriodCells(QList<QString>& out, const PeriodProduct& p) {
+  out << p.pid << p.name << quantityCell(p.quantity) << plat::fmtMoney(p.value) << QString() << p.unit;
 }
 
-QVector<QStringList> periodRowTexts(const QVector<PeriodProduct>& rows) {
-  QVector<QStringList> out;
-  out.reserve(rows.size());
-  for (const PeriodProduct& p : rows) out.push_back(periodGridRow(p));
-  return out;
+}  // namespace
+
+QStringList periodGridRow(const PeriodProduct& p) {
+  QStringList row;
+  row.reserve(6);
+  appendPeriodCells(row, p);
+  return row;
 }
 
 QList<QString> periodCellTexts(const QVector<PeriodProduct>& rows) {
   QList<QString> out;
   out.reserve(rows.size() * 6);
-  for (const PeriodProduct& p : rows)
-    out << p.pid << p.name << quantityCell(p.quantity) << plat::fmtMoney(p.value) << QString() << p.unit;
+  for (const PeriodProduct& p : rows) appendPeriodCells(out, p);
   return out;
 }
 

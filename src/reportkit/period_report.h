@@ -33,8 +33,7 @@ namespace reportkit {
 QString quantityCell(double v);
 // The six cells of a product's grid row: code, name, quantity, value "##,##0.00", "", unit.
 QStringList periodGridRow(const PeriodProduct& p);
-QVector<QStringList> periodRowTexts(const QVector<PeriodProduct>& rows);
-// The same texts as one list, row after row, as the grid keeps them (FlexGrid::setAllCells).
+// The rows' cells as one list, row after row, as the grid keeps them (FlexGrid::setAllCells).
 QList<QString> periodCellTexts(const QVector<PeriodProduct>& rows);
 // The heading row of a chosen category: "  " and 13 blanks before the list item.
 QStringList categoryHeadingRow(const QString& item);
