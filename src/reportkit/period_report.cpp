@@ -249,9 +249,7 @@ void PeriodReport::Form_Load() {
         if (spec_.byEmployee) comMo->addItems(shell::users::names(data::Conn(), true));
         if (comMo) comMo->setCurrentIndex(-1);
         if (ComCate && spec_.kind == PeriodKind::Year && period_) {
-          fillCategories(
-              summarize(periodProducts(data::Conn(), spec_.source, scope(*period_)), {}).categories, false,
-              true);
+          fillCategories(periodSummary().categories, false, true);
         }
       },
       plat::Icon::Critical);
@@ -296,6 +294,11 @@ PeriodScope PeriodReport::scope(const Period& p) const {
   PeriodScope s{p.range, std::nullopt};
   if (spec_.byEmployee) s.filter = employee();
   return s;
+}
+
+PeriodSummary PeriodReport::periodSummary() const {
+  return summarize(periodProducts(data::Conn(), spec_.source, scope(*period_)),
+                   {spec_.rowsNeedCategory, spec_.skipZeroQuantity});
 }
 
 namespace {
@@ -430,8 +433,7 @@ void PeriodReport::showAll() {
     return;
   }
   try {
-    const PeriodSummary s = summarize(periodProducts(data::Conn(), spec_.source, scope(*period_)),
-                                      {spec_.rowsNeedCategory, spec_.skipZeroQuantity});
+    const PeriodSummary s = periodSummary();
     if (refillsCategories) fillCategories(s.categories, true, true);
     setTotals(s.total, spec_.kind != PeriodKind::Day);
     RowCount = static_cast<int>(s.rows.size());
@@ -504,8 +506,7 @@ void PeriodReport::choosePeriod() {
         if (ComCate) ComCate->clear();
         period_ = pickedPeriod();
         if (!period_) return;
-        const PeriodSummary s = summarize(periodProducts(data::Conn(), spec_.source, scope(*period_)),
-                                          {spec_.rowsNeedCategory, spec_.skipZeroQuantity});
+        const PeriodSummary s = periodSummary();
         fillCategories(s.categories, true, true);
         // Totals come with the month, also when none of its products has a category.
         setTotals(s.total, true);

@@ -198,6 +198,8 @@ class PeriodReport : public plat::Form {
   // The period the pickers name now; nullopt when they name none.
   std::optional<Period> pickedPeriod() const;
   PeriodScope scope(const Period& p) const;
+  // The chosen period's products read and summed by the window's rules.
+  PeriodSummary periodSummary() const;
   QString employee() const;
   void applyPermission();
   // Into the list (unless it holds them already, as listHolds tells) and the combo.
