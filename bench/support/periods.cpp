@@ -70,10 +70,6 @@ class PaintCount : public QObject {
   QWidget* w_;
 };
 
-}  // namespace
-
-namespace {
-
 // The page faults of the process so far that needed no reading from disk: each one a page of
 // fresh memory the kernel zeroed and handed over.
 long minorFaults() {
@@ -84,6 +80,14 @@ long minorFaults() {
 
 std::string faultsPerRun(long faults, benchmark::IterationCount n) {
   return std::to_string(n > 0 ? faults / static_cast<long>(n) : 0) + " page faults a show";
+}
+
+// Idle that long, untimed, as between a user's shows.
+void idleUntimed(benchmark::State& state, std::chrono::milliseconds idle) {
+  if (idle.count() <= 0) return;
+  state.PauseTiming();
+  std::this_thread::sleep_for(idle);
+  state.ResumeTiming();
 }
 
 }  // namespace
@@ -99,11 +103,7 @@ void measureShowAll(benchmark::State& state, reportkit::PeriodReport& window, bo
   const long before = residentKb();
   long faults = 0;
   for (auto _ : state) {
-    if (idle.count() > 0) {
-      state.PauseTiming();
-      std::this_thread::sleep_for(idle);
-      state.ResumeTiming();
-    }
+    idleUntimed(state, idle);
     const int paintsBefore = gridPaints ? gridPaints->n : 0;
     const long faultsBefore = minorFaults();
     window.showAll();
@@ -139,11 +139,7 @@ void rawShowAll(benchmark::State& state, const QString& path, const char* sql,
   long long rows = 0;
   long faults = 0;
   for (auto _ : state) {
-    if (idle.count() > 0) {
-      state.PauseTiming();
-      std::this_thread::sleep_for(idle);
-      state.ResumeTiming();
-    }
+    idleUntimed(state, idle);
     const long faultsBefore = minorFaults();
     bindText(st, 1, r.from.toStdString());
     bindText(st, 2, r.to.toStdString());
@@ -216,7 +212,7 @@ void showCategoriesRows(benchmark::State& state, const reportkit::PeriodSource& 
   for (auto _ : state) {
     narrowing = reportkit::narrowingFor(data::Conn(), source, scope, ids, 20);
     const auto products = reportkit::categoryProducts(data::Conn(), source, scope, ids, narrowing);
-    rows = reportkit::periodRowTexts(products).size();
+    rows = reportkit::periodCellTexts(products).size() / 6;
   }
   data::Conn().close();
   state.SetLabel(periodName(period) + ", " + std::to_string(ids.size()) + " categories, " +

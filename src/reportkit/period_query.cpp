@@ -233,11 +233,7 @@ void sumAndCategories(const QVector<PeriodProduct>& products, PeriodSummary& s) 
 }  // namespace
 
 PeriodSummary summarize(const QVector<PeriodProduct>& products, const SummaryRules& rules) {
-  PeriodSummary s;
-  sumAndCategories(products, s);
-  for (const PeriodProduct& p : products)
-    if (isRow(p, rules)) s.rows.push_back(p);
-  return s;
+  return summarize(QVector<PeriodProduct>(products), rules);
 }
 
 PeriodSummary summarize(QVector<PeriodProduct>&& products, const SummaryRules& rules) {

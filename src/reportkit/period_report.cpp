@@ -36,22 +36,26 @@ QString quantityCell(double v) {
   return plat::plainNumber(v);
 }
 
-QStringList periodGridRow(const PeriodProduct& p) {
-  return {p.pid, p.name, quantityCell(p.quantity), plat::fmtMoney(p.value), QString(), p.unit};
+namespace {
+
+// The six cells of p's row appended to out.
+void appendPeriodCells(QList<QString>& out, const PeriodProduct& p) {
+  out << p.pid << p.name << quantityCell(p.quantity) << plat::fmtMoney(p.value) << QString() << p.unit;
 }
 
-QVector<QStringList> periodRowTexts(const QVector<PeriodProduct>& rows) {
-  QVector<QStringList> out;
-  out.reserve(rows.size());
-  for (const PeriodProduct& p : rows) out.push_back(periodGridRow(p));
-  return out;
+}  // namespace
+
+QStringList periodGridRow(const PeriodProduct& p) {
+  QStringList row;
+  row.reserve(6);
+  appendPeriodCells(row, p);
+  return row;
 }
 
 QList<QString> periodCellTexts(const QVector<PeriodProduct>& rows) {
   QList<QString> out;
   out.reserve(rows.size() * 6);
-  for (const PeriodProduct& p : rows)
-    out << p.pid << p.name << quantityCell(p.quantity) << plat::fmtMoney(p.value) << QString() << p.unit;
+  for (const PeriodProduct& p : rows) appendPeriodCells(out, p);
   return out;
 }
 
@@ -245,9 +249,7 @@ void PeriodReport::Form_Load() {
         if (spec_.byEmployee) comMo->addItems(shell::users::names(data::Conn(), true));
         if (comMo) comMo->setCurrentIndex(-1);
         if (ComCate && spec_.kind == PeriodKind::Year && period_) {
-          fillCategories(
-              summarize(periodProducts(data::Conn(), spec_.source, scope(*period_)), {}).categories, false,
-              true);
+          fillCategories(periodSummary().categories, false, true);
         }
       },
       plat::Icon::Critical);
@@ -292,6 +294,11 @@ PeriodScope PeriodReport::scope(const Period& p) const {
   PeriodScope s{p.range, std::nullopt};
   if (spec_.byEmployee) s.filter = employee();
   return s;
+}
+
+PeriodSummary PeriodReport::periodSummary() const {
+  return summarize(periodProducts(data::Conn(), spec_.source, scope(*period_)),
+                   {spec_.rowsNeedCategory, spec_.skipZeroQuantity});
 }
 
 namespace {
@@ -426,8 +433,7 @@ void PeriodReport::showAll() {
     return;
   }
   try {
-    const PeriodSummary s = summarize(periodProducts(data::Conn(), spec_.source, scope(*period_)),
-                                      {spec_.rowsNeedCategory, spec_.skipZeroQuantity});
+    const PeriodSummary s = periodSummary();
     if (refillsCategories) fillCategories(s.categories, true, true);
     setTotals(s.total, spec_.kind != PeriodKind::Day);
     RowCount = static_cast<int>(s.rows.size());
@@ -500,8 +506,7 @@ void PeriodReport::choosePeriod() {
         if (ComCate) ComCate->clear();
         period_ = pickedPeriod();
         if (!period_) return;
-        const PeriodSummary s = summarize(periodProducts(data::Conn(), spec_.source, scope(*period_)),
-                                          {spec_.rowsNeedCategory, spec_.skipZeroQuantity});
+        const PeriodSummary s = periodSummary();
         fillCategories(s.categories, true, true);
         // Totals come with the month, also when none of its products has a category.
         setTotals(s.total, true);

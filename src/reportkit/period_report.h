@@ -33,8 +33,7 @@ namespace reportkit {
 QString quantityCell(double v);
 // The six cells of a product's grid row: code, name, quantity, value "##,##0.00", "", unit.
 QStringList periodGridRow(const PeriodProduct& p);
-QVector<QStringList> periodRowTexts(const QVector<PeriodProduct>& rows);
-// The same texts as one list, row after row, as the grid keeps them (FlexGrid::setAllCells).
+// The rows' cells as one list, row after row, as the grid keeps them (FlexGrid::setAllCells).
 QList<QString> periodCellTexts(const QVector<PeriodProduct>& rows);
 // The heading row of a chosen category: "  " and 13 blanks before the list item.
 QStringList categoryHeadingRow(const QString& item);
@@ -199,6 +198,8 @@ class PeriodReport : public plat::Form {
   // The period the pickers name now; nullopt when they name none.
   std::optional<Period> pickedPeriod() const;
   PeriodScope scope(const Period& p) const;
+  // The chosen period's products read and summed by the window's rules.
+  PeriodSummary periodSummary() const;
   QString employee() const;
   void applyPermission();
   // Into the list (unless it holds them already, as listHolds tells) and the combo.

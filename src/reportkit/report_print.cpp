@@ -67,8 +67,15 @@ class Line {
   std::vector<plat::LineCell> cells_;
 };
 
+// Of a page-1 list and its later pages' list, the one of the page: page 1's when the later one is
+// empty.
+template <class T>
+const std::vector<T>& onPage(const std::vector<T>& first, const std::vector<T>& later, bool firstPage) {
+  return (firstPage || later.empty()) ? first : later;
+}
+
 const std::vector<Rule>& pageRules(const ReportPrint& d, bool firstPage) {
-  return (firstPage || d.laterRules.empty()) ? d.rules : d.laterRules;
+  return onPage(d.rules, d.laterRules, firstPage);
 }
 
 // A cell shown whole: a figure (right-aligned or formatted as a number) or a code (centred).
@@ -93,7 +100,7 @@ void pageFrame(plat::PrintSurface& s, const ReportPrint& d, double baseSize, boo
   for (const Rule& r : rs) s.Line(r.x1, r.y1, r.x2, r.y2);
   s.setFontSize(baseSize);
   s.setFontBold(false);
-  const auto& hs = (firstPage || d.laterHeadings.empty()) ? d.headings : d.laterHeadings;
+  const auto& hs = onPage(d.headings, d.laterHeadings, firstPage);
   Line line(s, baseSize, &rs);
   for (const Heading& h : hs) line.add(h.x, Align::Left, h.text, false);
   line.print(d.headingY);

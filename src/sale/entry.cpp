@@ -11,13 +11,6 @@ namespace sale {
 
 namespace {
 
-// The text before the first "*", when there is one.
-std::optional<QString> prefixOf(const QString& text) {
-  const qsizetype star = text.indexOf(QLatin1Char('*'));
-  if (star < 0) return std::nullopt;
-  return text.left(star).trimmed();
-}
-
 // A prefix as a whole number: an optional sign and ASCII digits. nullopt when it is none; a number
 // too long to count is given as the largest of its sign, past every quantity either way.
 std::optional<qlonglong> wholeOf(const QString& prefix) {
@@ -33,20 +26,34 @@ std::optional<qlonglong> wholeOf(const QString& prefix) {
   return minus ? std::numeric_limits<qlonglong>::min() : std::numeric_limits<qlonglong>::max();
 }
 
+// The quantity prefix of a box text: where its first "*" stands and the text before it as a whole
+// number (nullopt when it is none).
+struct Prefix {
+  qsizetype star;
+  std::optional<qlonglong> number;
+};
+
+// The prefix, when the text has a "*".
+std::optional<Prefix> prefixOf(const QString& text) {
+  const qsizetype star = text.indexOf(QLatin1Char('*'));
+  if (star < 0) return std::nullopt;
+  return Prefix{star, wholeOf(text.left(star).trimmed())};
+}
+
 }  // namespace
 
 std::optional<CodeEntry> parseCodeEntry(const QString& text) {
   CodeEntry e;
-  const std::optional<QString> prefix = prefixOf(text);
+  const std::optional<Prefix> prefix = prefixOf(text);
   if (!prefix) {
     e.code = text;
     return e;
   }
-  const std::optional<qlonglong> n = wholeOf(*prefix);
+  const std::optional<qlonglong> n = prefix->number;
   if (!n || quantityBound(static_cast<double>(*n)) != QuantityBound::Within) return std::nullopt;
   e.hasPrefix = true;
   e.quantity = static_cast<int>(*n);
-  e.code = text.mid(text.indexOf(QLatin1Char('*')) + 1);
+  e.code = text.mid(prefix->star + 1);
   return e;
 }
 
@@ -59,11 +66,9 @@ QuantityBound quantityBound(double quantity) {
 }
 
 std::optional<QuantityBound> prefixBound(const QString& text) {
-  const std::optional<QString> prefix = prefixOf(text);
-  if (!prefix) return std::nullopt;
-  const std::optional<qlonglong> n = wholeOf(*prefix);
-  if (!n) return std::nullopt;
-  return quantityBound(static_cast<double>(*n));
+  const std::optional<Prefix> prefix = prefixOf(text);
+  if (!prefix || !prefix->number) return std::nullopt;
+  return quantityBound(static_cast<double>(*prefix->number));
 }
 
 QString quantityBoundMessage(QuantityBound bound) {

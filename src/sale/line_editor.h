@@ -4,7 +4,6 @@
 // sale. While it is open the sale screen and the main window are disabled.
 #include <QString>
 
-#include "sale/payment.h"
 #include "shell/line_edit_form.h"
 
 namespace sale {

@@ -442,15 +442,19 @@ void MainForm::quantityFromBox() {
   if (entry) nextQty_ = entry->quantity != 0 ? entry->quantity : 1;
 }
 
+void MainForm::refusePrefix(QuantityBound bound) {
+  plat::dialogs().message(quantityBoundMessage(bound));
+  txtBar->setFocus();
+  txtBar->selectAll();
+}
+
 void MainForm::CheckChr(int hotKbid, int& keyAscii) {
   const std::optional<QString> pid = hotKeyProduct(hotKbid);
   if (!pid || pid->isEmpty()) return;  // no such key row, or no product on it: typed like any other
   // A quantity typed before the key that no line may hold is told, not swapped for the last one.
   const std::optional<QuantityBound> bound = prefixBound(txtBar->text());
   if (bound && *bound != QuantityBound::Within) {
-    plat::dialogs().message(quantityBoundMessage(*bound));
-    txtBar->setFocus();
-    txtBar->selectAll();
+    refusePrefix(*bound);
     keyAscii = 0;
     return;
   }
@@ -465,11 +469,7 @@ void MainForm::enterCode() {
   if (!entry) {
     // A prefix that is no whole number: nothing happens, the text stays. One past the quantity's
     // bounds is told, and the text left selected for mending.
-    if (const std::optional<QuantityBound> bound = prefixBound(text)) {
-      plat::dialogs().message(quantityBoundMessage(*bound));
-      txtBar->setFocus();
-      txtBar->selectAll();
-    }
+    if (const std::optional<QuantityBound> bound = prefixBound(text)) refusePrefix(*bound);
     return;
   }
   const int qty = entryQuantity(*entry, nextQty_);

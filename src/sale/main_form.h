@@ -13,6 +13,7 @@
 #include "platform/name_list.h"
 #include "platform/ui_kit.h"
 #include "print/sale_document.h"
+#include "sale/entry.h"
 #include "sale/pole_display.h"
 #include "sale/sale_lines.h"
 #include "sale/screen_state.h"
@@ -148,6 +149,8 @@ class MainForm : public plat::Form {
   void refreshTotal();
   void receiveWhileLinesRemain();
   void quantityFromBox();
+  // A quantity prefix past the bounds is told and left selected in the code box for mending.
+  void refusePrefix(QuantityBound bound);
   void renderRow(int i);
   void renderAll();
   // The hidden boxes from state_.

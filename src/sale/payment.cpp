@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/ceilings.h"
 #include "platform/keys.h"
 #include "platform/numtext.h"
 

@@ -4,8 +4,6 @@
 #include <QString>
 #include <optional>
 
-#include "platform/ceilings.h"
-
 namespace sale {
 
 // The VAT contained in a total that includes it: total x rate / (100 + rate).

@@ -27,7 +27,7 @@ namespace stock {
 class AddF : public plat::Form {
   Q_OBJECT
  public:
-  // Item data of the grids' first cell and of the combo items.
+  // Item data of the category combos' items.
   static constexpr int KeyRole = Qt::UserRole;       // category id, as stored
   static constexpr int NameRole = Qt::UserRole + 1;  // category name (Comcate2 items)
   static constexpr int AllRole = Qt::UserRole + 2;   // true on the "All Category" item
@@ -123,7 +123,7 @@ class AddF : public plat::Form {
   void fillChooser();
   void clearGrid(plat::FlexGrid* g);
   // Appends rows to the product grid: their texts go into the grid and their products into
-  // shown_; rows is left empty, its room kept for more.
+  // shownProducts_; rows is left empty, its room kept for more.
   void addRows(QVector<GridRow>& rows);
   void addRows(QVector<GridRow>&& rows) { addRows(rows); }
   // Every product under its category's heading, put in as the products are read.
