@@ -27,16 +27,7 @@ namespace {
 
 using testenv::xdotool;
 
-class AnalysisGrid : public salefx::ProgramTest {
- protected:
-  void SetUp() override {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !have("xdotool"))
-      GTEST_SKIP() << "needs an X display with a window manager, and xdotool";
-    ProgramTest::SetUp();
-    e2e::registerEveryWindow();
-    ASSERT_NO_FATAL_FAILURE(openMain(QSize(1280, 1000), 30000));
-  }
-};
+class AnalysisGrid : public e2e::DesktopProgramTest {};
 
 TEST_F(AnalysisGrid, ShowAllShowsEveryCodeAndFigureWhole) {
   data::Conn().exec(QStringLiteral("INSERT INTO Category (CateID, CateName) VALUES ('C1', 'Drinks')"));

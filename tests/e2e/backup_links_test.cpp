@@ -62,14 +62,11 @@ QStringList productsIn(const QString& path) {
   return names;
 }
 
-class BackupLinks : public salefx::ProgramTest {
+class BackupLinks : public e2e::DesktopProgramTest {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !have("xdotool"))
-      GTEST_SKIP() << "needs an X display with a window manager, and xdotool";
-    ProgramTest::SetUp();
-    e2e::registerEveryWindow();
-    ASSERT_NO_FATAL_FAILURE(openMain(QSize(1280, 1000), 30000));
+    DesktopProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     db = shell::settings().DbPath.toText();
     shop = QFileInfo(db).absolutePath();
     // A stick whose folder the shop reaches by a link in its own folder.

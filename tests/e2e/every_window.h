@@ -8,6 +8,7 @@
 #include "reports/register.h"
 #include "shell/register.h"
 #include "stock/register.h"
+#include "support/sale_program.h"
 
 namespace e2e {
 
@@ -20,5 +21,18 @@ inline void registerEveryWindow() {
   reportkit::registerForms();
   reports::registerForms();
 }
+
+// The whole program on a desktop: every window registered and the main window open at 1280 x 1000,
+// for the tests whose input comes through the window manager (skipped without X or xdotool).
+class DesktopProgramTest : public salefx::ProgramTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !have("xdotool"))
+      GTEST_SKIP() << "needs an X display with a window manager, and xdotool";
+    ProgramTest::SetUp();
+    registerEveryWindow();
+    ASSERT_NO_FATAL_FAILURE(openMain(QSize(1280, 1000), 30000));
+  }
+};
 
 }  // namespace e2e

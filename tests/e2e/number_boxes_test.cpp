@@ -43,16 +43,8 @@ plat::FormRegistry& reg() { return plat::FormRegistry::instance(); }
 const QString kMoneyEn = QStringLiteral(" cannot be more than 99,999,999.99");
 const QString kMoneyTh = QStringLiteral(" ต้องไม่เกิน 99,999,999.99");
 
-class NumberBoxes : public salefx::ProgramTest {
+class NumberBoxes : public e2e::DesktopProgramTest {
  protected:
-  void SetUp() override {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !have("xdotool"))
-      GTEST_SKIP() << "needs an X display with a window manager, and xdotool";
-    ProgramTest::SetUp();
-    e2e::registerEveryWindow();
-    ASSERT_NO_FATAL_FAILURE(openMain({1280, 1000}, 30000));
-  }
-
   // Into box, all of its text replaced: the keys of text as a scanner sends them, then Enter; or,
   // for a paste, text put on the clipboard and Ctrl+V.
   static void enter(QLineEdit* box, const QString& text, bool paste) {
