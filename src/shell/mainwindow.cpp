@@ -411,24 +411,15 @@ void MHarvelmoquin::MProductValue_Click() {
 }
 
 bool MHarvelmoquin::toolbarActs(int n, const QString& key) {
-  static const QStringList all = {"bsetting",   "bsell",      "bbuy",      "bstock", "bproduct",
-                                  "bcustomers", "bsuppliers", "bsecurity", "bexit"};
-  static const QStringList main = {"bsell",      "bbuy",       "bstock", "bproduct",
-                                   "bcustomers", "bsuppliers", "bexit"};
-  static const QStringList sale = {"bsell", "bstock", "bexit"};
-  switch (n) {
-    case 1:
-    case 4:
-      return all.contains(key);
-    case 2:
-    case 5:
-      return main.contains(key);
-    case 3:
-    case 6:
-      return sale.contains(key);
-    default:
-      return false;
+  // Toolbar n is the toolbar of one level (in one language): it handles Exit and the buttons whose
+  // window that level may open.
+  for (int level = 0; levels::menusOf(level); ++level) {
+    if (levels::toolbarOf(level, false) != n && levels::toolbarOf(level, true) != n) continue;
+    if (key == QLatin1String("bexit")) return true;
+    const ButtonDef* d = buttonDef(key);
+    return d && d->form && levels::mayOpen(level, QString::fromLatin1(d->form));
   }
+  return false;
 }
 
 void MHarvelmoquin::toolbarClick(int n, const QString& key) {
