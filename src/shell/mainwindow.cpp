@@ -370,13 +370,13 @@ void MHarvelmoquin::menuClick(const QString& name) {
   beforeCommand();
   // A shortcut key reaches an item also when a menu above it is disabled; such an item does nothing.
   if (!reachable(name)) return;
-  const MenuDef* d = menuDef(name);
-  if (d && d->form && !levels::mayOpen(QString::fromLatin1(d->form))) return;
   if (name == QLatin1String("MeExit")) return MeExit_Click();
   if (name == QLatin1String("MeCashier")) return MeCashier_Click();
   if (name == QLatin1String("MeUse")) return MeUse_Click();
   if (name == QLatin1String("MReset")) return MReset_Click();
   if (name == QLatin1String("MProductValue")) return MProductValue_Click();
+  // The form registry opens only what the user's level may (the gate this window set).
+  const MenuDef* d = menuDef(name);
   if (d && d->form) plat::FormRegistry::instance().show(QString::fromLatin1(d->form));
 }
 
@@ -406,7 +406,7 @@ void MHarvelmoquin::MReset_Click() {
 
 void MHarvelmoquin::MProductValue_Click() {
   beforeCommand();
-  if (!reachable(QStringLiteral("MProductValue")) || !levels::mayOpen(QStringLiteral("StockValue"))) return;
+  if (!reachable(QStringLiteral("MProductValue"))) return;
   plat::FormRegistry::instance().show(QStringLiteral("StockValue"));
 }
 
@@ -427,7 +427,7 @@ void MHarvelmoquin::toolbarClick(int n, const QString& key) {
   if (!toolbarActs(n, key)) return;
   if (key == QLatin1String("bexit")) return unload();
   const ButtonDef* d = buttonDef(key);
-  if (!d || !d->form || !levels::mayOpen(QString::fromLatin1(d->form))) return;
+  if (!d || !d->form) return;
   try {
     plat::FormRegistry::instance().show(QString::fromLatin1(d->form));
   } catch (const std::exception&) {
