@@ -85,13 +85,10 @@ QVariant bindable(const QVariant& v) {
   }
 }
 
-// SQLITE_BUSY and SQLITE_LOCKED, with or without an extended code.
-bool busyCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
-
 // A failure as the user reads it: another connection's lock in their language, else the
 // database's own description.
 DbError failureOf(int code, const QString& description) {
-  if (busyCode(code)) return DbError(busyText(plat::programLanguage()), true);
+  if (busyCode(code)) return busyError();
   return DbError(description);
 }
 
@@ -107,6 +104,10 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& bi
   return q;
 }
 }  // namespace
+
+bool busyCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+DbError busyError() { return DbError(busyText(plat::programLanguage()), true); }
 
 DbError statementError(const QSqlError& e) { return failureOf(e.nativeErrorCode().toInt(), e.text()); }
 

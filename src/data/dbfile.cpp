@@ -17,14 +17,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include "platform/qt_texts.h"
 #include "template_schema.h"
 
 namespace data {
@@ -34,14 +32,8 @@ namespace {
 const QByteArray kHeader("SQLite format 3\0", 16);
 
 using Kind = FileReason::Kind;
-using plat::ui::Lang;
-
-bool busyCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 [[noreturn]] void fail(FileReason r) { throw FileError(std::move(r)); }
-
-// Another copy of the program kept the database past the wait: told as every statement tells it.
-DbError busyError() { return DbError(busyText(plat::programLanguage()), true); }
 
 // One wait for other copies of the program shared by every lock a backup or restore takes: it
 // ends kBusyWaitMs after it began, however many locks it waited at.
