@@ -60,10 +60,10 @@ endfunction()
 #                    LAYER <folder> ALLOWED <folders>... LAYERS <every folder>...
 #                    [RULES WIDGETS <headers>... PRINTING <headers>... WINDOWS <folder/file>...])
 # Fails the run when file includes a folder its layer may not use, a file of src/ in no layer's
-# folder, a path out of src/, a header named by a macro, or, for a rules file, a Qt Widgets or Qt Print Support header or a
-# window header of any folder. A header of the program is seen however it is spelled:
-# "main_form.h", "../sale/main_form.h", <sale/main_form.h>, or through a link in src/. AT defaults
-# to LAYER (a file directly in its layer's folder).
+# folder, a path out of src/, a header named by a macro, or, for a rules file, a Qt Widgets or Qt
+# Print Support header or a window header of any folder. A header of the program is seen however
+# it is spelled: "main_form.h", "../sale/main_form.h", <sale/main_form.h>, or through a link in
+# src/. AT defaults to LAYER (a file directly in its layer's folder).
 function(pos_check_includes file)
   cmake_parse_arguments(C "RULES" "SHOWN;SRC;AT;LAYER" "ALLOWED;LAYERS;WIDGETS;PRINTING;WINDOWS" ${ARGN})
   if(NOT C_AT)

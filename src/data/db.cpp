@@ -1,8 +1,6 @@
 #include "data/db.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QAtomicInt>
 #include <QFile>
@@ -11,8 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <cerrno>
 
+#include "data/dbfile.h"
 #include "data/file_reason.h"
 #include "platform/qt_texts.h"
 
@@ -87,13 +85,10 @@ QVariant bindable(const QVariant& v) {
   }
 }
 
-// SQLITE_BUSY and SQLITE_LOCKED, with or without an extended code.
-bool busyCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
-
 // A failure as the user reads it: another connection's lock in their language, else the
 // database's own description.
 DbError failureOf(int code, const QString& description) {
-  if (busyCode(code)) return DbError(busyText(plat::programLanguage()), true);
+  if (busyCode(code)) return busyError();
   return DbError(description);
 }
 
@@ -109,6 +104,10 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& bi
   return q;
 }
 }  // namespace
+
+bool busyCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+DbError busyError() { return DbError(busyText(plat::programLanguage()), true); }
 
 DbError statementError(const QSqlError& e) { return failureOf(e.nativeErrorCode().toInt(), e.text()); }
 
@@ -210,21 +209,8 @@ void Db::open(const QString& path) {
   if (fi.isDir()) throw FileError(FileReason(Kind::Folder, path));
   if (!fi.isFile()) throw FileError(FileReason(Kind::NotAFile, path));
   if (tooLongForDatabase(path)) throw FileError(FileReason(Kind::TooLong, path));
-  {
-    // The SQLite header, so a text file is refused before the driver touches it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw FileError(FileReason(Kind::Unreadable, path, errno));
-    char buf[16];
-    ssize_t n;
-    do n = ::read(fd, buf, sizeof buf);
-    while (n < 0 && errno == EINTR);
-    const int err = errno;
-    ::close(fd);
-    if (n < 0) throw FileError(FileReason(Kind::Unreadable, path, err));
-    const QByteArray head(buf, static_cast<int>(n));
-    if (head.isEmpty()) throw FileError(FileReason(Kind::Empty, path));
-    if (head != QByteArray("SQLite format 3\0", 16)) throw FileError(FileReason(Kind::NotSqlite, path));
-  }
+  // The SQLite header, so a text file is refused before the driver touches it.
+  if (FileReason r = readSqliteHeader(path); r.kind != Kind::None) throw FileError(std::move(r));
   QSqlDatabase db = QSqlDatabase::contains(name_)
                         ? QSqlDatabase::database(name_, false)
                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);

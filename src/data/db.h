@@ -37,6 +37,11 @@ class DbError : public std::runtime_error {
 DbError statementError(const QSqlError& e);
 // What the user reads when another till kept the database past the busy wait.
 QString busyText(plat::ui::Lang lang);
+// Whether an SQLite result code is another connection's lock (SQLITE_BUSY or SQLITE_LOCKED, with
+// or without an extended code).
+bool busyCode(int rc);
+// The DbError of a busy wait that ran out, as every statement reports it (busyText, busy()).
+DbError busyError();
 
 // True when path, made absolute, is longer than SQLite opens a database by (512 bytes here).
 bool tooLongForDatabase(const QString& path);

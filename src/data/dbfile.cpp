@@ -17,14 +17,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include "platform/qt_texts.h"
 #include "template_schema.h"
 
 namespace data {
@@ -34,14 +32,8 @@ namespace {
 const QByteArray kHeader("SQLite format 3\0", 16);
 
 using Kind = FileReason::Kind;
-using plat::ui::Lang;
-
-bool busyCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 [[noreturn]] void fail(FileReason r) { throw FileError(std::move(r)); }
-
-// Another copy of the program kept the database past the wait: told as every statement tells it.
-DbError busyError() { return DbError(busyText(plat::programLanguage()), true); }
 
 // One wait for other copies of the program shared by every lock a backup or restore takes: it
 // ends kBusyWaitMs after it began, however many locks it waited at.
@@ -418,18 +410,9 @@ DbFileCheck checkHeader(const QString& path, bool walAllowed = false) {
   if (kind == Kind::Missing) return {DbFileFault::Missing, FileReason(kind, path)};
   // Never opened: reading a pipe would wait for a writer, a device may never end.
   if (kind != Kind::None) return {DbFileFault::NotAFile, FileReason(kind, path)};
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {DbFileFault::Unreadable, FileReason(Kind::Unreadable, path, errno)};
-  char buf[20];
-  ssize_t n;
-  do n = ::pread(fd, buf, sizeof buf, 0);
-  while (n < 0 && errno == EINTR);
-  const int err = errno;
-  ::close(fd);
-  if (n < 0) return {DbFileFault::Unreadable, FileReason(Kind::Unreadable, path, err)};
-  const QByteArray head(buf, static_cast<int>(n));
-  if (head.isEmpty()) return {DbFileFault::NotSqlite, FileReason(Kind::Empty, path)};
-  if (!head.startsWith(kHeader)) return {DbFileFault::NotSqlite, FileReason(Kind::NotSqlite, path)};
+  QByteArray head;
+  if (FileReason r = readSqliteHeader(path, &head); r.kind != Kind::None)
+    return {r.kind == Kind::Unreadable ? DbFileFault::Unreadable : DbFileFault::NotSqlite, std::move(r)};
   // Bytes 18 and 19 are 2 in WAL mode: opening such a file makes files beside it, and what its
   // -wal holds would not come along.
   if (!walAllowed && head.size() >= 20 && (head[18] == 2 || head[19] == 2))
@@ -475,6 +458,23 @@ DbFileCheck checkSource(const QString& path, const std::function<std::unique_ptr
 }
 
 }  // namespace
+
+FileReason readSqliteHeader(const QString& path, QByteArray* head) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FileReason(Kind::Unreadable, path, errno);
+  char buf[20];
+  ssize_t n;
+  do n = ::pread(fd, buf, sizeof buf, 0);
+  while (n < 0 && errno == EINTR);
+  const int err = errno;
+  ::close(fd);
+  if (n < 0) return FileReason(Kind::Unreadable, path, err);
+  const QByteArray read(buf, static_cast<int>(n));
+  if (read.isEmpty()) return FileReason(Kind::Empty, path);
+  if (!read.startsWith(kHeader)) return FileReason(Kind::NotSqlite, path);
+  if (head) *head = read;
+  return FileReason();
+}
 
 DbFileCheck checkDatabaseFile(const QString& path) {
   std::optional<QTemporaryDir> dir;

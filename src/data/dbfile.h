@@ -45,6 +45,11 @@ DbFileCheck checkDatabaseFile(const QString& path);
 // every table of this program. Changes nothing.
 DbFileCheck checkDatabaseToOpen(const QString& path);
 
+// The first bytes of the file at path (read without waiting, so a pipe never holds the caller)
+// as SQLite's header: a reason None with *head those bytes (20 at the most) when they begin as
+// SQLite's do, else Unreadable (with the system's reason), Empty or NotSqlite.
+FileReason readSqliteHeader(const QString& path, QByteArray* head = nullptr);
+
 // The same file as the system reaches it, links followed as the system follows them: by device
 // and inode where both exist, else by the folder the system resolves and the name.
 bool sameFile(const QString& a, const QString& b);

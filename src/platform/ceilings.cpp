@@ -30,13 +30,16 @@ double floorOf(Ceiling kind) {
   return 0;
 }
 
-QString ceilingText(Ceiling kind) {
-  return kind == Ceiling::Money ? fmtMoney(kMaxMoney) : fmtWhole(ceilingOf(kind));
-}
+namespace {
 
-QString floorText(Ceiling kind) {
-  return kind == Ceiling::Money ? fmtMoney(floorOf(kind)) : fmtWhole(floorOf(kind));
-}
+// A limit of kind as the message shows it: money to the satang, the others whole.
+QString limitText(double v, Ceiling kind) { return kind == Ceiling::Money ? fmtMoney(v) : fmtWhole(v); }
+
+}  // namespace
+
+QString ceilingText(Ceiling kind) { return limitText(ceilingOf(kind), kind); }
+
+QString floorText(Ceiling kind) { return limitText(floorOf(kind), kind); }
 
 bool aboveCeiling(double v, Ceiling kind) {
   // Far beyond every ceiling a double has no satang to count; such a value is refused at once.

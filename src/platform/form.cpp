@@ -460,8 +460,9 @@ void FormRegistry::unloadDeactivated(Form* active, bool mainWindow, bool command
       editing = o == f;
     // While a window it opened and waits on (disabled till it closes) is open, the form stays too,
     // whatever window is active.
-    for (const auto& e : all)
-      if (e && e.data() != f && e->ownerForm() == f && e->isVisible() && !f->isEnabled()) editing = true;
+    if (!f->isEnabled())
+      for (const auto& e : all)
+        if (e && e.data() != f && e->ownerForm() == f && e->isVisible()) editing = true;
     if (editing) continue;
     forms_.remove(f->objectName());
     f->unload();

@@ -370,13 +370,13 @@ void MHarvelmoquin::menuClick(const QString& name) {
   beforeCommand();
   // A shortcut key reaches an item also when a menu above it is disabled; such an item does nothing.
   if (!reachable(name)) return;
-  const MenuDef* d = menuDef(name);
-  if (d && d->form && !levels::mayOpen(QString::fromLatin1(d->form))) return;
   if (name == QLatin1String("MeExit")) return MeExit_Click();
   if (name == QLatin1String("MeCashier")) return MeCashier_Click();
   if (name == QLatin1String("MeUse")) return MeUse_Click();
   if (name == QLatin1String("MReset")) return MReset_Click();
   if (name == QLatin1String("MProductValue")) return MProductValue_Click();
+  // The form registry opens only what the user's level may (the gate this window set).
+  const MenuDef* d = menuDef(name);
   if (d && d->form) plat::FormRegistry::instance().show(QString::fromLatin1(d->form));
 }
 
@@ -406,29 +406,20 @@ void MHarvelmoquin::MReset_Click() {
 
 void MHarvelmoquin::MProductValue_Click() {
   beforeCommand();
-  if (!reachable(QStringLiteral("MProductValue")) || !levels::mayOpen(QStringLiteral("StockValue"))) return;
+  if (!reachable(QStringLiteral("MProductValue"))) return;
   plat::FormRegistry::instance().show(QStringLiteral("StockValue"));
 }
 
 bool MHarvelmoquin::toolbarActs(int n, const QString& key) {
-  static const QStringList all = {"bsetting",   "bsell",      "bbuy",      "bstock", "bproduct",
-                                  "bcustomers", "bsuppliers", "bsecurity", "bexit"};
-  static const QStringList main = {"bsell",      "bbuy",       "bstock", "bproduct",
-                                   "bcustomers", "bsuppliers", "bexit"};
-  static const QStringList sale = {"bsell", "bstock", "bexit"};
-  switch (n) {
-    case 1:
-    case 4:
-      return all.contains(key);
-    case 2:
-    case 5:
-      return main.contains(key);
-    case 3:
-    case 6:
-      return sale.contains(key);
-    default:
-      return false;
+  // Toolbar n is the toolbar of one level (in one language): it handles Exit and the buttons whose
+  // window that level may open.
+  for (int level = 0; levels::menusOf(level); ++level) {
+    if (levels::toolbarOf(level, false) != n && levels::toolbarOf(level, true) != n) continue;
+    if (key == QLatin1String("bexit")) return true;
+    const ButtonDef* d = buttonDef(key);
+    return d && d->form && levels::mayOpen(level, QString::fromLatin1(d->form));
   }
+  return false;
 }
 
 void MHarvelmoquin::toolbarClick(int n, const QString& key) {
@@ -436,7 +427,7 @@ void MHarvelmoquin::toolbarClick(int n, const QString& key) {
   if (!toolbarActs(n, key)) return;
   if (key == QLatin1String("bexit")) return unload();
   const ButtonDef* d = buttonDef(key);
-  if (!d || !d->form || !levels::mayOpen(QString::fromLatin1(d->form))) return;
+  if (!d || !d->form) return;
   try {
     plat::FormRegistry::instance().show(QString::fromLatin1(d->form));
   } catch (const std::exception&) {

@@ -67,8 +67,8 @@ class MHarvelmoquin : public QMainWindow {
   void Toolbar5_ButtonClick(const QString& key) { toolbarClick(5, key); }
   void Toolbar6_ButtonClick(const QString& key) { toolbarClick(6, key); }
 
-  // Whether toolbar n's click procedure handles key (whatever the user's level; the click also
-  // asks the level).
+  // Whether toolbar n's click procedure handles key (whatever the user's level; the form registry
+  // opens only what the user's level may).
   static bool toolbarActs(int n, const QString& key);
 
   // No menu of toolbars: which toolbar shows is the permission level's alone.
