@@ -343,6 +343,26 @@ void FlexGrid::setColWidthFor(int col, int twips, const QString& widest) {
   const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
   setColumnWidth(col, std::max(twipsToPx(twips), fontMetrics().horizontalAdvance(widest) + margins));
 }
+void FlexGrid::fitColWidth(int col, int twips) {
+  const QFontMetrics fm = fontMetrics();
+  // Of the longest texts (a figure's characters differ little in width), the widest: the width of
+  // every cell of a long list need not be measured.
+  QStringList longest;
+  qsizetype length = 0;
+  for (int r = 0; r < Rows(); ++r) {
+    const QString t = TextMatrix(r, col);
+    if (t.size() > length) {
+      length = t.size();
+      longest = {t};
+    } else if (t.size() == length && length > 0 && longest.size() < 16 && !longest.contains(t)) {
+      longest << t;
+    }
+  }
+  QString widest;
+  for (const QString& t : longest)
+    if (fm.horizontalAdvance(t) > fm.horizontalAdvance(widest)) widest = t;
+  setColWidthFor(col, twips, widest);
+}
 int FlexGrid::ColWidth(int col) const { return static_cast<int>(pxToTwips(columnWidth(col))); }
 void FlexGrid::setColAlignment(int col, Qt::Alignment a) { model_->setColumnAlignment(col, a); }
 

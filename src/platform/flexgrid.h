@@ -105,6 +105,8 @@ class FlexGrid : public QTableView {
   // The column twips wide, or wider where widest (the longest text it holds) would be cut in the
   // grid's own font: widths in twips were drawn for another platform's font.
   void setColWidthFor(int col, int twips, const QString& widest);
+  // The column twips wide, or as wide as the widest text it holds now in the grid's font.
+  void fitColWidth(int col, int twips);
   int ColWidth(int col) const;
   void setColAlignment(int col, Qt::Alignment a);
 

@@ -185,25 +185,7 @@ void AnalyzeForm::show(ProfitShow kind, const std::function<QVector<ProfitRow>()
 // and as wide as their widest text in the grid's font (a percent of 1207.06 is wider than its
 // column was drawn for). The names keep their width.
 void AnalyzeForm::fitFigureColumns() {
-  const QFontMetrics fm = FGrid->fontMetrics();
-  for (const int c : {0, 2, 3, 4, 5, 6}) {
-    // Of the longest texts (a figure's characters differ little in width), the widest.
-    QStringList longest;
-    qsizetype length = 0;
-    for (int r = 0; r < FGrid->Rows(); ++r) {
-      const QString t = FGrid->TextMatrix(r, c);
-      if (t.size() > length) {
-        length = t.size();
-        longest = {t};
-      } else if (t.size() == length && length > 0 && longest.size() < 16 && !longest.contains(t)) {
-        longest << t;
-      }
-    }
-    QString widest;
-    for (const QString& t : longest)
-      if (fm.horizontalAdvance(t) > fm.horizontalAdvance(widest)) widest = t;
-    FGrid->setColWidthFor(c, kColWidths[c], widest);
-  }
+  for (const int c : {0, 2, 3, 4, 5, 6}) FGrid->fitColWidth(c, kColWidths[c]);
 }
 
 void AnalyzeForm::cmdShow_Click() {

@@ -99,6 +99,20 @@ TEST(FlexGrid, AllCellsAtOnceAreRowsOfTheColumnsCount) {
   EXPECT_EQ(g.Rows(), 0);
 }
 
+// A column fitted to its texts is as wide as the widest of them, and never below its own width.
+TEST(FlexGrid, AColumnFittedToItsTextsShowsTheWidestWhole) {
+  plat::FlexGrid g;
+  g.setFixedRows(0);
+  g.setCols(2);
+  // Among texts of one length a figure of wide digits is the widest.
+  g.setAllRows({{"1.11", "x"}, {"1207.06", "x"}, {"8888.88", "x"}, {"99", "x"}});
+  g.fitColWidth(0, 100);
+  EXPECT_GE(g.columnWidth(0), g.fontMetrics().horizontalAdvance(QStringLiteral("8888.88")));
+  g.setAllRows({{"1", "x"}});
+  g.fitColWidth(0, 1500);
+  EXPECT_EQ(g.ColWidth(0), 1500);
+}
+
 TEST(FlexGrid, ReorderMovesWholeRowsAndTheCurrentCell) {
   plat::FlexGrid g;
   g.setFixedRows(0);
