@@ -49,9 +49,9 @@ QString numberText(double v) {
 }
 
 // The line value as each window shows it: grouped with two decimals for purchases, a plain
-// number for sales.
+// amount for sales.
 QString valueText(PartnerKind kind, double v) {
-  return kind == PartnerKind::Supplier ? plat::fmtMoney(v) : numberText(v);
+  return kind == PartnerKind::Supplier ? plat::fmtMoney(v) : plat::plainMoney(v);
 }
 
 // Reads rows of (id, name, quantity, price, date, number) into grid rows, straight off the

@@ -231,6 +231,13 @@ QString plainNumber(double v) {
   return compose(d, false, !d.fracPart.empty());
 }
 
+QString plainMoney(double v) {
+  if (std::abs(v) < 1e15 && v == std::trunc(v)) return wholeNumber(static_cast<qint64>(v));
+  Decimal d = rounded(v, 2);
+  while (!d.fracPart.empty() && d.fracPart.back() == '0') d.fracPart.pop_back();
+  return compose(d, false, !d.fracPart.empty());
+}
+
 std::optional<double> parseNumber(const QString& text) {
   const QString t = text.trimmed();
   int i = 0;

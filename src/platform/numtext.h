@@ -19,6 +19,9 @@ QString fmtPurchase(double v);
 QString wholeNumber(qint64 n);
 // A plain number: at most 15 significant digits, no grouping, no trailing zeros ("0.3", "7.5", "-2").
 QString plainNumber(double v);
+// An amount as a plain number: rounded to two decimals first, so a sum's binary noise is never shown
+// ("872.24", not "872.240000000001"; "7.5", "-2").
+QString plainMoney(double v);
 
 // Strict parse: optional blanks around, optional sign, digits with optional "," grouping, optional
 // "." and decimals. Anything else (empty text included) is a failure.

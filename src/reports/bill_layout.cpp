@@ -71,7 +71,7 @@ QStringList lines(const QVector<Bill>& bills, bool filtered, const BillTexts& t,
     for (const BillItem& i : b.items) {
       out << QString::number(n++) + QLatin1Char('.') +
                  i.name.leftJustified(l.nameChars, QLatin1Char(' '), true) + kTab + plain(i.quantity) +
-                 QStringLiteral("       x") + kTab + plain(i.price) + kTab + plain(i.amount());
+                 QStringLiteral("       x") + kTab + plain(i.price) + kTab + plat::plainMoney(i.amount());
     }
     const double total = b.total();
     out << lead + u(l.total) + kTab + plat::fmtMoney(total) + end;

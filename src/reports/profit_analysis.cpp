@@ -101,8 +101,8 @@ QString unitPriceText(const ProfitRow& r, ProfitShow show) {
 }  // namespace
 
 QStringList profitCells(const ProfitRow& r, ProfitShow show) {
-  QStringList cells{r.pid, r.name, plat::plainNumber(r.income), plat::plainNumber(r.cost),
-                    plat::plainNumber(r.profit())};
+  QStringList cells{r.pid, r.name, plat::plainMoney(r.income), plat::plainMoney(r.cost),
+                    plat::plainMoney(r.profit())};
   if (show == ProfitShow::All)
     cells << QString::number(plat::roundTo(r.percent(), 2), 'f', 2);
   else

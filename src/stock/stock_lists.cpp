@@ -206,7 +206,7 @@ ListRows allCategoryLotRows() {
                            raw(r, 1),
                            price.raw(r, 2),
                            quantity.raw(r, 3),
-                           value.number(r.number(3) * r.number(2), plat::plainNumber),
+                           value.number(r.number(3) * r.number(2), plat::plainMoney),
                            cid};
       });
 }
@@ -217,7 +217,7 @@ ListRows categoryLotRows(const QString& cid) {
                              "ORDER BY b.BuyDate, b.BuyTime, b.rowid"),
               {cid}, [&](const data::RowView& r) {
                 return QStringList{
-                    raw(r, 0), raw(r, 1), raw(r, 2), raw(r, 3), plat::plainNumber(r.number(3) * r.number(2)),
+                    raw(r, 0), raw(r, 1), raw(r, 2), raw(r, 3), plat::plainMoney(r.number(3) * r.number(2)),
                     cid};
               });
 }

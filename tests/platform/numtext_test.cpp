@@ -62,6 +62,32 @@ TEST(NumText, FormatsTable) {
   QLocale::setDefault(QLocale::c());
 }
 
+// An amount's plain text is rounded half away from zero to two decimals first: a sum's binary
+// noise never reaches the screen, and no trailing zeros are added.
+TEST(NumText, PlainMoneyRoundsToTwoDecimals) {
+  const struct {
+    double v;
+    const char* text;
+  } cases[] = {
+      {872.24 + 1e-12, "872.24"},  // shown before as 872.240000000001
+      {748.16 - 1e-12, "748.16"},
+      {-107.87 - 1e-8, "-107.87"},
+      {0.1 + 0.2, "0.3"},
+      {7.5, "7.5"},
+      {-2, "-2"},
+      {0, "0"},
+      {1.005, "1.01"},
+      {-1234.565, "-1234.57"},
+      {0.995, "1"},
+      {-0.004, "0"},
+      {1234567.891, "1234567.89"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(plainMoney(c.v), QString::fromLatin1(c.text));
+  }
+}
+
 TEST(NumText, WholeNumbers) {
   const struct {
     qint64 n;
