@@ -283,6 +283,16 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
         Qt::QueuedConnection);
   }
 
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+    if (!makingRoom_ && col == room_.give) room_.wanted = width;
+    makeRoom();
+    placeHeads();
+  });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeHeads(); });
+  for (const auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(model_, rowsChanged, this, [this] { makeRoom(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { makeRoom(); });
+
   connect(this, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& i) { emit cellClicked(i.row(), i.column()); });
   connect(this, &QAbstractItemView::doubleClicked, this,
@@ -316,6 +326,63 @@ void FlexGrid::updateGeometries() {
     bars[i]->setAttribute(Qt::WA_UpdatesDisabled, false);
     if (bars[i]->geometry() != was[i].geometry || bars[i]->isHidden() != was[i].hidden) bars[i]->update();
   }
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* e) {
+  QTableView::resizeEvent(e);
+  makeRoom();
+  placeHeads();
+}
+
+void FlexGrid::tieHeads(const QVector<QPair<int, QWidget*>>& heads) {
+  heads_.clear();
+  for (const auto& [col, button] : heads)
+    if (button && button->parentWidget() == parentWidget())
+      heads_.push_back({col, button, button->geometry(), columnViewportPosition(col) + horizontalOffset(),
+                        columnWidth(col)});
+}
+
+void FlexGrid::placeHeads() {
+  const int left = x(), right = x() + width();
+  for (const Head& h : std::as_const(heads_)) {
+    if (!h.button) continue;
+    const int start = h.design.x() + columnViewportPosition(h.col) - h.colStart;
+    const int end = start + h.design.width() + columnWidth(h.col) - h.colWidth;
+    const int from = std::max(start, left), to = std::min(end, right);
+    // Only the part over the grid is seen: a head whose column is scrolled away goes with it.
+    if (to > from) h.button->setGeometry(from, h.design.y(), to - from, h.design.height());
+    h.button->setVisible(to > from);
+  }
+}
+
+void FlexGrid::keepColumnsInView(int give, int lastCol, int minTwips) {
+  room_ = {give, lastCol, twipsToPx(minTwips), columnWidth(give)};
+  makeRoom();
+}
+
+int FlexGrid::cellsWidth() const {
+  const QRect box = contentsRect();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+  int all = 0;
+  for (int c = 0; c < Cols(); ++c) all += columnWidth(c);
+  const int rowsHeight = Rows() * verticalHeader()->defaultSectionSize();
+  const int height =
+      box.height() - (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff || all <= box.width() ? 0 : bar);
+  const bool vertical = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                        (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && rowsHeight > height);
+  return box.width() - (vertical ? bar : 0);
+}
+
+void FlexGrid::makeRoom() {
+  if (makingRoom_ || room_.give < 0 || room_.give >= Cols()) return;
+  int used = 0;
+  for (int c = 0; c <= room_.lastCol && c < Cols(); ++c)
+    if (c != room_.give) used += columnWidth(c);
+  const int width = std::max(room_.minPx, std::min(room_.wanted, cellsWidth() - used));
+  if (width == columnWidth(room_.give)) return;
+  makingRoom_ = true;
+  setColumnWidth(room_.give, width);
+  makingRoom_ = false;
 }
 
 void FlexGrid::setRows(int n) { model_->setRowCount(n); }

@@ -5,6 +5,7 @@
 // moment and takes little memory; the view draws only the rows on screen.
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 #include <QVector>
@@ -109,6 +110,14 @@ class FlexGrid : public QTableView {
   void fitColWidth(int col, int twips);
   int ColWidth(int col) const;
   void setColAlignment(int col, Qt::Alignment a);
+  // Buttons standing over columns as their heads (siblings of the grid, placed by the design): from
+  // now on each keeps its place and width relative to its column as the column widens or narrows
+  // and as the grid scrolls sideways, and shows only where the grid is.
+  void tieHeads(const QVector<QPair<int, QWidget*>>& heads);
+  // From now on column give (its width as last set, never below minTwips) gives up the room that
+  // columns 0 to lastCol need to stand whole in the width the grid shows cells in, a vertical
+  // scroll bar's room taken when the rows need one.
+  void keepColumnsInView(int give, int lastCol, int minTwips);
 
   int Row() const { return currentRow(); }
   void setRow(int r);
@@ -140,6 +149,7 @@ class FlexGrid : public QTableView {
 
  protected:
   void updateGeometries() override;
+  void resizeEvent(QResizeEvent* e) override;
 
  signals:
   void cellClicked(int row, int column);
@@ -149,6 +159,25 @@ class FlexGrid : public QTableView {
 
  private:
   FlexGridModel* model_;
+  struct Head {
+    int col;
+    QPointer<QWidget> button;
+    QRect design;  // in the parent's coordinates
+    int colStart;  // the column's start and width when the design place was taken
+    int colWidth;
+  };
+  QVector<Head> heads_;
+  void placeHeads();
+  struct Room {
+    int give = -1;
+    int lastCol = -1;
+    int minPx = 0;
+    int wanted = 0;  // the giving column's width as last set
+  } room_;
+  bool makingRoom_ = false;
+  void makeRoom();
+  // The width the cells are shown in: inside the frame, less a vertical bar the rows need.
+  int cellsWidth() const;
 };
 
 }  // namespace plat

@@ -204,6 +204,14 @@ void BuyForm::Form_Load() {
   FGrid->setColWidthFor(Pid, 1300, QString(13, QLatin1Char('8')));
   FGrid->setColWidth(Name, 4405);
   for (int c = Qty; c <= Blank; ++c) FGrid->setColWidth(c, 1335);
+  // The names give up the room the codes take, so the values stay in view; the heads follow.
+  FGrid->tieHeads({{Inv, cmdInv},
+                   {Pid, cmdPid},
+                   {Name, cmdPName},
+                   {Qty, cmdQuantity},
+                   {Price, cmdPrice},
+                   {Value, cmdToSort}});
+  FGrid->keepColumnsInView(Name, Value, 2000);
   lines_.reset();
   txtTotal->setText(QStringLiteral("0"));
   if (shell::thai()) setWindowTitle(QStringLiteral("ซื้อ"));

@@ -22,6 +22,7 @@ namespace {
 constexpr int kWidth = 11850;
 constexpr int kHeight = 7700;
 constexpr int kColWidths[] = {1700, 4380, 1500, 1500, 1500, 780, 1200};
+constexpr int kMinDescWidth = 1500;
 constexpr int kGridLeft = 120;
 constexpr int kHeadTop = 1560;
 constexpr int kGridTop = 1935;
@@ -127,6 +128,11 @@ QSize AnalyzeForm::sizeHint() const {
 void AnalyzeForm::Form_Load() {
   resize(sizeHint());
   for (int c = 0; c < 7; ++c) FGrid->setColWidth(c, kColWidths[c]);
+  // A column widened for its figures takes its room from the names, so the codes and figures stand
+  // whole in view under their heads, which follow their columns.
+  FGrid->tieHeads(
+      {{0, cmdPid}, {1, cmdDesc}, {2, cmdToSort}, {3, cmdBuySort}, {4, cmdProfitSort}, {5, cmdPercent}});
+  FGrid->keepColumnsInView(1, 5, kMinDescWidth);
   DTPDate1->setDate(plat::today());
   DTPDate2->setDate(plat::today());
   if (shell::thai()) setWindowTitle(QStringLiteral("รายงานวิเคราะห์การขาย"));
@@ -183,7 +189,7 @@ void AnalyzeForm::show(ProfitShow kind, const std::function<QVector<ProfitRow>()
 
 // The codes and figures of a show are seen whole: their columns are at least their design width
 // and as wide as their widest text in the grid's font (a percent of 1207.06 is wider than its
-// column was drawn for). The names keep their width.
+// column was drawn for). The names give up the room they take.
 void AnalyzeForm::fitFigureColumns() {
   for (const int c : {0, 2, 3, 4, 5, 6}) FGrid->fitColWidth(c, kColWidths[c]);
 }
