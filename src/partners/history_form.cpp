@@ -141,8 +141,7 @@ void HistoryForm::build() {
     g->setRows(0);
     for (int c = 0; c < 6; ++c) g->setColWidth(c, widths[c]);
     // Rows as high as one line of the caption font, so a panel shows several lines.
-    g->verticalHeader()->setMinimumSectionSize(1);
-    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
+    g->setLineRows();
     return g;
   };
   FGrid = makeGrid(panel, "FGrid", layout_.headingTop + layout_.headingHeight, layout_.gridHeight,

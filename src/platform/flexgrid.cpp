@@ -5,7 +5,9 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 #include <utility>
 
@@ -255,6 +257,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
   verticalHeader()->setVisible(false);
   // Every row one height: the view never measures rows, whatever their number.
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  fitRowHeight();
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -326,6 +329,41 @@ void FlexGrid::updateGeometries() {
     bars[i]->setAttribute(Qt::WA_UpdatesDisabled, false);
     if (bars[i]->geometry() != was[i].geometry || bars[i]->isHidden() != was[i].hidden) bars[i]->update();
   }
+}
+
+int FlexGrid::lineRowHeight() const {
+  // A consonant with a vowel and a tone mark stacked above it reaches higher than any Latin letter,
+  // and its marks may come from a fallback font taller than the grid's own.
+  const QString stacked = QStringLiteral("\u0E01\u0E34\u0E4A");
+  QTextLayout layout(stacked, font());
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  const QRectF ink = QFontMetricsF(font()).tightBoundingRect(stacked);
+  // The cell centres the line: ink beyond its ascent or descent needs as much again on both sides.
+  const qreal over = std::max({0.0, -ink.top() - line.ascent(), ink.bottom() - line.descent()});
+  // One pixel clear above and below, and the grid line.
+  return static_cast<int>(std::ceil(line.height() + 2 * over)) + 4;
+}
+
+void FlexGrid::setLineRows() {
+  lineRows_ = true;
+  verticalHeader()->setMinimumSectionSize(1);
+  fitRowHeight();
+}
+
+void FlexGrid::fitRowHeight() {
+  if (lineRows_) {
+    verticalHeader()->setDefaultSectionSize(lineRowHeight());
+    return;
+  }
+  verticalHeader()->resetDefaultSectionSize();
+  verticalHeader()->setDefaultSectionSize(std::max(verticalHeader()->defaultSectionSize(), lineRowHeight()));
+}
+
+void FlexGrid::changeEvent(QEvent* e) {
+  QTableView::changeEvent(e);
+  if (e->type() == QEvent::FontChange) fitRowHeight();
 }
 
 void FlexGrid::resizeEvent(QResizeEvent* e) {

@@ -130,6 +130,11 @@ class FlexGrid : public QTableView {
   void setColumnData(int firstRow, int col, int role, const QVector<QVariant>& values) {
     model_->setColumnData(firstRow, col, role, values);
   }
+  // The height of a row that holds one line of Thai with stacked marks whole, in the grid's font.
+  int lineRowHeight() const;
+  // Rows as low as that line allows (a panel then shows more lines); otherwise rows are at least
+  // that high.
+  void setLineRows();
   void scrollToRow(int row, ScrollHint hint = EnsureVisible);
   // The cell's rectangle in the viewport.
   QRect cellRect(int row, int col) const;
@@ -150,6 +155,7 @@ class FlexGrid : public QTableView {
  protected:
   void updateGeometries() override;
   void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  signals:
   void cellClicked(int row, int column);
@@ -175,6 +181,8 @@ class FlexGrid : public QTableView {
     int wanted = 0;  // the giving column's width as last set
   } room_;
   bool makingRoom_ = false;
+  bool lineRows_ = false;
+  void fitRowHeight();
   void makeRoom();
   // The width the cells are shown in: inside the frame, less a vertical bar the rows need.
   int cellsWidth() const;

@@ -178,8 +178,7 @@ PeriodReport::PeriodReport(const PeriodLayout& layout, const PeriodSpec& spec, Q
         FGrid->setRows(0);
         FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         // Rows one caption line high.
-        FGrid->verticalHeader()->setMinimumSectionSize(1);
-        FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 4);
+        FGrid->setLineRows();
         break;
       case PeriodControl::Frame:
       case PeriodControl::Label:

@@ -206,3 +206,47 @@ TEST(FlexGrid, AnAddedRowRepaintsOnlyTheBarThatChanged) {
 }
 
 }  // namespace
+
+// A line of Thai with a vowel and a tone mark stacked over its consonant is drawn whole in its row,
+// in the grid's own rows and in rows made as low as a line allows, in a small and a large font:
+// no ink touches the cell's first or last pixel row (a cut mark would). The test runs again at a
+// scale of 1.5.
+TEST(FlexGrid, AThaiLineWithStackedMarksIsDrawnWholeInItsRow) {
+  for (const bool lineRows : {false, true})
+    for (const double points : {8.25, 12.0}) {
+      SCOPED_TRACE(std::string(lineRows ? "line rows" : "own rows") + " at " + std::to_string(points) +
+                   " pt");
+      plat::FlexGrid g;
+      QFont f = g.font();
+      f.setPointSizeF(points);
+      g.setFont(f);
+      if (lineRows) g.setLineRows();
+      g.setFixedRows(0);
+      g.setCols(1);
+      g.setRows(3);
+      g.setColumnWidth(0, 200);
+      g.resize(240, 200);
+      g.setTextMatrix(1, 0, QStringLiteral("\u0E01\u0E34\u0E4A\u0E01\u0E34\u0E4A"));
+      g.show();
+      testenv::pump(50);
+      const QImage shot = g.grab().toImage();
+      const qreal dpr = shot.devicePixelRatio();
+      const QRect cell = g.cellRect(1, 0).translated(g.viewport()->pos());
+      // The cell's pixel rows in the shot, its grid line at the bottom and the right left out.
+      const int top = static_cast<int>(std::ceil(cell.top() * dpr));
+      const int bottom = static_cast<int>(std::floor((cell.bottom() + 1 - g.lineWidth()) * dpr)) - 1;
+      const int left = static_cast<int>(std::ceil(cell.left() * dpr));
+      const int right = static_cast<int>(std::floor((cell.right() - 1) * dpr));
+      auto inkIn = [&](int y) {
+        for (int x = left; x <= right; ++x)
+          if (qGray(shot.pixel(x, y)) < 160) return true;
+        return false;
+      };
+      int inkRows = 0;
+      for (int y = top; y <= bottom; ++y) inkRows += inkIn(y);
+      EXPECT_GT(inkRows, 4) << "no text drawn";
+      EXPECT_FALSE(inkIn(top)) << "the marks are cut at the row's top (row " << g.rowHeight(1) << " px at "
+                               << dpr << ")";
+      EXPECT_FALSE(inkIn(bottom)) << "the text is cut at the row's bottom";
+    }
+}
