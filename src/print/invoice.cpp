@@ -444,12 +444,19 @@ void printInvoice(const SaleDocument& doc, InvoiceKind kind) {
   plat::PrintDialogRequest request;
   request.printerName = shell::settings().BillPrinter.toText();
   request.copies = 1;
-  request.missingPrinterTold = true;
+  // "None" is the options' word for no bill printer chosen: no printer of that name is missing.
+  const bool noneChosen = request.printerName.isEmpty() || request.printerName == QLatin1String("None");
+  request.missingPrinterTold = !noneChosen;
   // Bill Detail reprints the bill, not the invoice.
-  request.noPrinterNote = shell::L(
-      QStringLiteral("การขายที่จบแล้วถูกบันทึกไว้ครบ เมื่อติดตั้งเครื่องพิมพ์ใบเสร็จแล้ว พิมพ์สำเนาบิลได้จากเมนู สรุป/ยกเลิกบิล (F6)"),
-      QStringLiteral("A finished sale is kept: once the bill printer is installed, a copy of the bill can be "
-                     "printed from Bill Detail (F6)."));
+  request.noPrinterNote =
+      QString(noneChosen ? shell::L(QStringLiteral("ยังไม่ได้เลือกเครื่องพิมพ์ใบเสร็จ\n"),
+                                    QStringLiteral("No bill printer is chosen.\n"))
+                         : QString()) +
+      shell::L(QStringLiteral(
+                   "การขายที่จบแล้วถูกบันทึกไว้ครบ เมื่อติดตั้งเครื่องพิมพ์ใบเสร็จแล้ว พิมพ์สำเนาบิลได้จากเมนู สรุป/ยกเลิกบิล (F6)"),
+               QStringLiteral(
+                   "A finished sale is kept: once the bill printer is installed, a copy of the bill can be "
+                   "printed from Bill Detail (F6)."));
   if (!plat::dialogs().printDialog(request)) return;
   if (doc.setTotalText) doc.setTotalText(content->totalText);
   if (doc.setTaxText) doc.setTaxText(content->taxText);
@@ -467,6 +474,15 @@ void printInvoice(const SaleDocument& doc, InvoiceKind kind) {
   try {
     paintInvoice(*content, *surface);
     surface->EndDoc();
+  } catch (const plat::PrintJobError&) {
+    surface->KillDoc();
+    warn(receiptFailedText() + QLatin1Char('\n') +
+         shell::L(QStringLiteral("เครื่องพิมพ์ '%1' ไม่รับงานพิมพ์นี้ การขายถูกบันทึกไว้แล้ว "
+                                 "โปรดตรวจดูเครื่องพิมพ์ แล้วพิมพ์สำเนาบิลได้จากเมนู สรุป/ยกเลิกบิล (F6)"),
+                  QStringLiteral("The printer '%1' did not take the job. The sale is kept: please check the "
+                                 "printer, then print a copy of the bill from Bill Detail (F6)."))
+             .arg(request.printerName));
+    return;
   } catch (const std::exception&) {
     surface->KillDoc();
     warn(receiptFailedText());

@@ -418,3 +418,47 @@ TEST_F(InvoicePrint, AMissingBillPrinterIsToldAndTheFallbackTakesOnlyThatInvoice
 }
 
 }  // namespace
+
+namespace {
+
+// A bill printer whose queue refuses jobs: the cashier is told which queue refused the invoice and
+// that the sale is kept, in their language, and the sale is posted.
+TEST_F(InvoicePrint, AnInvoiceTheQueueRefusesNamesTheQueueAndKeepsTheSale) {
+  const QString bill = QStringLiteral("TillRefusing%1").arg(getpid());
+  addQueue(bill);
+  struct Gone {
+    QString queue;
+    ~Gone() { QProcess::execute(QStringLiteral("/usr/sbin/lpadmin"), {QStringLiteral("-x"), queue}); }
+  } gone{bill};
+  printTool(QStringLiteral("/usr/sbin/cupsreject"), {bill});
+  auto& s = shell::settings();
+  s.BillPrinter = SettingValue::ofText(bill);
+  s.PrintType = 3;
+  struct Case {
+    bool thai;
+    const char* told;
+  } cases[] = {
+      {false,
+       "The receipt could not be printed.\nThe printer '%1' did not take the job. The sale is kept: please "
+       "check "
+       "the printer, then print a copy of the bill from Bill Detail (F6)."},
+      {true,
+       "พิมพ์ใบเสร็จไม่สำเร็จ\nเครื่องพิมพ์ '%1' ไม่รับงานพิมพ์นี้ การขายถูกบันทึกไว้แล้ว "
+       "โปรดตรวจดูเครื่องพิมพ์ แล้วพิมพ์สำเนาบิลได้จากเมนู สรุป/ยกเลิกบิล (F6)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thai ? "Thai" : "English");
+    s.LangThai = c.thai;
+    plat::forgetDialogPrinter();
+    const int sold = salefx::sellRows();
+    ringUp(1);
+    dlg.clear();
+    dlg.answerPrint(bill);
+    f->cmdReceive_Click();
+    EXPECT_TRUE(dlg.texts().contains(QString::fromUtf8(c.told).arg(bill)))
+        << dlg.texts().join('|').toStdString();
+    EXPECT_EQ(salefx::sellRows(), sold + 1);
+  }
+}
+
+}  // namespace

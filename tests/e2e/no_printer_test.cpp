@@ -119,16 +119,22 @@ TEST_F(NoPrinter, TheUserIsToldWhatWasNotPrintedInTheirLanguage) {
     const char* noneLeft;      // the same with no printer left
     const char* dialogReport;  // a report through the print dialog with no printer left
     const char* invoice;       // Finish with no printer left
+    const char* noneChosen;    // the same with the options' bill printer "None"
   } cases[] = {
       {false, "The report could not be printed.\nNo printer named BillPrinter is installed",
        "The report could not be printed.\nNo printer is installed",
        "Nothing was printed: no printer is installed.",
        "Nothing was printed: no printer is installed. The bill printer BillPrinter is missing.\nA finished "
        "sale is kept: once the bill printer is installed, a copy of the bill can be printed from Bill Detail "
-       "(F6)."},
+       "(F6).",
+       "Nothing was printed: no printer is installed.\nNo bill printer is chosen.\nA finished sale is kept: "
+       "once "
+       "the bill printer is installed, a copy of the bill can be printed from Bill Detail (F6)."},
       {true, "พิมพ์รายงานไม่ได้\nไม่พบเครื่องพิมพ์ชื่อ BillPrinter ในเครื่องนี้", "พิมพ์รายงานไม่ได้\nไม่มีเครื่องพิมพ์ติดตั้งอยู่ในเครื่องนี้",
        "ไม่ได้พิมพ์ เพราะไม่มีเครื่องพิมพ์ติดตั้งอยู่ในเครื่องนี้",
        "ไม่ได้พิมพ์ เพราะไม่มีเครื่องพิมพ์ติดตั้งอยู่ในเครื่องนี้ ไม่พบเครื่องพิมพ์ใบเสร็จ BillPrinter\n"
+       "การขายที่จบแล้วถูกบันทึกไว้ครบ เมื่อติดตั้งเครื่องพิมพ์ใบเสร็จแล้ว พิมพ์สำเนาบิลได้จากเมนู สรุป/ยกเลิกบิล (F6)",
+       "ไม่ได้พิมพ์ เพราะไม่มีเครื่องพิมพ์ติดตั้งอยู่ในเครื่องนี้\nยังไม่ได้เลือกเครื่องพิมพ์ใบเสร็จ\n"
        "การขายที่จบแล้วถูกบันทึกไว้ครบ เมื่อติดตั้งเครื่องพิมพ์ใบเสร็จแล้ว พิมพ์สำเนาบิลได้จากเมนู สรุป/ยกเลิกบิล (F6)"},
   };
   for (const Case& c : cases) {
@@ -176,6 +182,17 @@ TEST_F(NoPrinter, TheUserIsToldWhatWasNotPrintedInTheirLanguage) {
     EXPECT_EQ(dlg.shown[0].icon, plat::Icon::Warning);
     EXPECT_EQ(salefx::sellRows(), sold + 1);
     dlg.prints.clear();
+
+    // No bill printer chosen in the options: the warning says so, naming no printer "None".
+    const shell::SettingValue billPrinter = shell::settings().BillPrinter;
+    shell::settings().BillPrinter = shell::SettingValue::ofText(QStringLiteral("None"));
+    dlg.clear();
+    dlg.answerPrint(QStringLiteral("BillPrinter"));
+    sellOne();
+    EXPECT_EQ(dlg.texts(), (QStringList{QString::fromUtf8(c.noneChosen), c.thai ? "เริ่มใหม่" : "Finish"}));
+    EXPECT_EQ(salefx::sellRows(), sold + 2);
+    dlg.prints.clear();
+    shell::settings().BillPrinter = billPrinter;
   }
 }
 

@@ -23,6 +23,12 @@
 
 namespace {
 
+const QString kFailed = QStringLiteral("The receipt could not be printed.");
+const QString kRefused = QStringLiteral(
+    "The receipt could not be printed.\nThe printer 'PDF' did not take the job. The sale is kept: please "
+    "check the "
+    "printer, then print a copy of the bill from Bill Detail (F6).");
+
 using Op = plat::RecordingSurface::Op;
 using print::InvoiceKind;
 
@@ -675,7 +681,8 @@ TEST_F(InvoiceTest, ABadAmountAFailingPrinterAndCancel) {
       const auto& ops = printers.jobs.back().surface->ops;
       EXPECT_EQ(ops.back().kind, c.killed ? Op::KillDoc : Op::EndDoc);
     }
-    EXPECT_EQ(dialogs.lastMessage(), c.warned ? "The receipt could not be printed." : "");
+    // A job the printer broke off names the printer, and that the sale is kept.
+    EXPECT_EQ(dialogs.lastMessage(), !c.warned ? QString() : c.failAt ? kRefused : kFailed);
     EXPECT_EQ(total, c.written ? "1,354.50" : "unset");
     EXPECT_EQ(tax, c.written ? "88.61" : "unset");
     EXPECT_EQ(focused, c.focused);
@@ -713,7 +720,7 @@ TEST_F(InvoiceTest, ThePrinterPickedStartsTheNextDialogOnlyOnceAnInvoicePrintedO
     dialogs.preselected.clear();
     dialogs.answerPrint(QStringLiteral("PDF"));
     print::printInvoice(printfix::sampleSale(), InvoiceKind::A4);
-    EXPECT_EQ(dialogs.lastMessage(), c.failOpen || c.failAt ? "The receipt could not be printed." : "");
+    EXPECT_EQ(dialogs.lastMessage(), c.failAt ? kRefused : c.failOpen ? kFailed : QString());
     printers.failOpen.clear();
     printers.makeSurface = nullptr;
     dialogs.answerPrint(std::nullopt);
