@@ -135,11 +135,18 @@ bool captionFits(const QWidget* w) {
   return !captionRoom(w, w->font(), &room, &width) || width <= room;
 }
 
+void elideCaption(QPushButton* b) {
+  int room = 0, width = 0;
+  if (!captionRoom(b, b->font(), &room, &width) || width <= room) return;
+  b->setText(QFontMetrics(b->font()).elidedText(b->text(), Qt::ElideRight, std::max(room, 0)));
+}
+
 void fitCaptions(QWidget* root) {
   QList<QWidget*> all = root->findChildren<QWidget*>();
   all.prepend(root);
   for (QWidget* w : all) {
     QFont f = w->font();
+    if (w->property("captionFontKept").toBool()) continue;
     const QVariant base = w->property("captionPointSize");
     if (base.isValid()) f.setPointSizeF(base.toDouble());
     int room = 0, width = 0;

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QMdiSubWindow;
+class QPushButton;
 
 namespace plat {
 
@@ -153,9 +154,12 @@ void whenActivationLost(QWidget* window, const std::function<void()>& onLost);
 
 // Makes the caption of every one-line label and push button under root fit its control: a caption
 // wider than its place is drawn a little smaller (down to 6 points), never cut. Run it again after
-// captions change; a caption that fits again gets its own size back.
+// captions change; a caption that fits again gets its own size back. A control whose property
+// "captionFontKept" is true keeps its font.
 void fitCaptions(QWidget* root);
 // Whether w's caption, in its font, fits inside w with room to spare (labels and push buttons).
 bool captionFits(const QWidget* w);
+// A caption still too wide for its button is cut at its end with an ellipsis, not at both sides.
+void elideCaption(QPushButton* b);
 
 }  // namespace plat

@@ -132,7 +132,11 @@ SellForm::SellForm(QWidget* parent) : plat::Form(parent) {
 
   for (QPushButton* b : findChildren<QPushButton*>()) b->setFont(plat::captionFont());
   const QFont arrows = plat::captionFont(24, true);
-  for (QPushButton* b : {cmdBack, cmdNext}) b->setFont(arrows);
+  for (QPushButton* b : {cmdBack, cmdNext}) {
+    b->setFont(arrows);
+    // The arrow is drawn inside its narrow button at this size, though its advance is wider.
+    b->setProperty("captionFontKept", true);
+  }
   plat::ui::setPicture(cmdUp, QStyle::SP_ArrowUp);
   plat::ui::setPicture(cmdDown, QStyle::SP_ArrowDown);
   const QFont keypad = plat::captionFont(14.25, true);
@@ -200,10 +204,12 @@ void SellForm::showProducts() {
     const PickItem p = products_.button(i);
     cmdPro[i]->setText(p.name);
     cmdPro[i]->setProperty("Tag", p.code);
+    cmdPro[i]->setProperty("Name", p.name);
   }
   cmdUp->setEnabled(products_.upEnabled());
   cmdDown->setEnabled(products_.downEnabled());
   plat::fitCaptions(this);  // a long product name is drawn smaller, not cut
+  for (QPushButton* b : cmdPro) plat::elideCaption(b);
 }
 
 void SellForm::PButton(const QString& cid) {
@@ -215,6 +221,7 @@ void SellForm::ClearB() {
   for (QPushButton* b : cmdPro) {
     b->setText(QString());
     b->setProperty("Tag", QString());
+    b->setProperty("Name", QString());
   }
 }
 
@@ -246,7 +253,7 @@ void SellForm::cmdPro_Click(int index) {
   if (code.isEmpty()) return;  // a button without a product
   stock_ = 0;
   txtStock->clear();
-  txtName->setText(cmdPro[index]->text());
+  txtName->setText(cmdPro[index]->property("Name").toString());
   nameTag_ = code;
   if (code == lastPid_) {
     txtQ->setText(plat::plainNumber(plat::leadingNumber(txtQ->text()) + 1));

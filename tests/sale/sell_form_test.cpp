@@ -152,6 +152,29 @@ TEST_F(Picker, ALongNameIsDrawnWholeOnItsButton) {
         << b->text().toStdString() << " at " << b->font().pointSizeF() << " pt in " << b->width() << " px";
 }
 
+// The arrows of the category strip keep their design font, 24 point bold, though their advance is
+// wider than their narrow buttons; a name too wide even at the smallest size is cut at its end with
+// an ellipsis, its beginning seen, and a press on it still picks the whole name.
+TEST_F(Picker, TheArrowsKeepTheirFontAndANameTooLongEndsInAnEllipsis) {
+  const QString longName = QStringLiteral("Extra long imported jasmine rice premium grade five kilogram bag");
+  category("D", "Dry goods");
+  product("D", "P01", longName);
+  product("D", "P02", "Salt");
+  ASSERT_TRUE(openPicker());
+  p->cmdMenu_Click(0);
+  for (QPushButton* arrow : {p->cmdBack, p->cmdNext}) {
+    EXPECT_EQ(arrow->font().pointSizeF(), 24);
+    EXPECT_TRUE(arrow->font().bold());
+  }
+  QPushButton* b = p->cmdPro[0];
+  EXPECT_TRUE(b->text().endsWith(QChar(0x2026))) << b->text().toStdString();
+  EXPECT_TRUE(longName.startsWith(b->text().chopped(1))) << b->text().toStdString();
+  EXPECT_TRUE(plat::captionFits(b)) << b->text().toStdString() << " in " << b->width() << " px";
+  EXPECT_EQ(p->cmdPro[1]->text(), "Salt");
+  b->click();
+  EXPECT_EQ(p->txtName->text(), longName);
+}
+
 TEST_F(Picker, ProductRowsScrollByFourAndStopAtTheEnds) {
   bigCategory(30);
   category("S", "Small");
