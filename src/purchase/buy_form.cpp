@@ -200,11 +200,11 @@ void BuyForm::Form_Load() {
   FGrid->setCols(Count);
   FGrid->setRows(0);
   FGrid->setColWidth(Inv, 1300);
-  // A product code of 13 digits shows whole.
-  FGrid->setColWidthFor(Pid, 1300, QString(13, QLatin1Char('8')));
+  FGrid->setColWidth(Pid, 1300);
   FGrid->setColWidth(Name, 4405);
   for (int c = Qty; c <= Blank; ++c) FGrid->setColWidth(c, 1335);
-  // The names give up the room the codes take, so the values stay in view; the heads follow.
+  // The heads follow their columns from their design widths on, and the names give up the room
+  // the codes take, so the values stay in view.
   FGrid->tieHeads({{Inv, cmdInv},
                    {Pid, cmdPid},
                    {Name, cmdPName},
@@ -212,6 +212,8 @@ void BuyForm::Form_Load() {
                    {Price, cmdPrice},
                    {Value, cmdToSort}});
   FGrid->keepColumnsInView(Name, Value, 2000);
+  // A product code of 13 digits shows whole.
+  FGrid->setColWidthFor(Pid, 1300, QString(13, QLatin1Char('8')));
   lines_.reset();
   txtTotal->setText(QStringLiteral("0"));
   if (shell::thai()) setWindowTitle(QStringLiteral("ซื้อ"));
