@@ -118,6 +118,11 @@ TEST_F(StockListsTest, LotListsOneRowPerLot) {
   lot("0005", "2023-12-31", "23:00:00", 0.5);
   EXPECT_EQ(categoryLotRows("02"), (ListRows{{"0005", "50% off_sale", "0.5", "2000", "1000", "02"}}));
   EXPECT_TRUE(categoryLotRows("77").isEmpty());
+  // A lot's value is money, rounded to two decimals; its unit price is shown whole.
+  lot("0004", "2024-01-06", "10:00:00", 0.125);
+  const ListRows orphan = categoryLotRows("99");
+  ASSERT_FALSE(orphan.isEmpty());
+  EXPECT_EQ(orphan.last(), (QStringList{"0004", "Orphan", "0.125", "1", "0.13", "99"}));
   // The search takes the text as typed: a leading blank is part of it.
   EXPECT_EQ(searchLotRows("Tea").size(), 1);
   EXPECT_TRUE(searchLotRows(" Tea").isEmpty());
