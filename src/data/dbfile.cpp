@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "template_schema.h"
@@ -556,6 +557,56 @@ struct FileId {
   ino_t ino = 0;
 };
 
+// A name not there yet may still reach one of the program's own files: through a second path to
+// its folder (a bind mount), letters the file system folds or a short alias. So target is made for
+// a moment and each own file is asked whether it is now that file; on a match the name is removed
+// again and refused. src holds the database's write lock meanwhile, so no till makes its journal
+// under a name made here.
+void refuseOwnFile(const Handle& src, const QString& target,
+                   const std::vector<std::pair<QString, Kind>>& own) {
+  const int begun = sqlite3_exec(src.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (busyCode(begun)) throw busyError();
+  // A database this process may not write has no journal of its making to guard.
+  if (begun != SQLITE_OK && (begun & 0xff) != SQLITE_READONLY)
+    fail(FileReason(Kind::Unreadable, own.front().first, 0, src.error()));
+  struct EndLock {
+    sqlite3* db;
+    bool held;
+    ~EndLock() {
+      if (held) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  } endLock{src.get(), begun == SQLITE_OK};
+
+  const QByteArray name = QFile::encodeName(target);
+  struct stat mine {};
+  const int fd =
+      ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  const bool made = fd >= 0;
+  if (made) {
+    const bool known = ::fstat(fd, &mine) == 0;
+    ::close(fd);
+    if (!known) {
+      const int err = errno;
+      ::unlink(name.constData());
+      fail(FileReason(Kind::CannotWrite, target, err));
+    }
+  } else if (errno != EEXIST) {
+    fail(FileReason(Kind::CannotWrite, target, errno));
+  } else if (::stat(name.constData(), &mine) != 0) {
+    return;
+  }
+  const auto hit = std::find_if(own.begin(), own.end(), [&](const std::pair<QString, Kind>& o) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(o.first).constData(), &st) == 0 && st.st_dev == mine.st_dev &&
+           st.st_ino == mine.st_ino;
+  });
+  struct stat there {};
+  if (made && ::lstat(name.constData(), &there) == 0 && there.st_dev == mine.st_dev &&
+      there.st_ino == mine.st_ino)
+    ::unlink(name.constData());
+  if (hit != own.end()) fail(FileReason(hit->second, target));
+}
+
 }  // namespace
 
 bool sameFile(const QString& a, const QString& b) {
@@ -586,6 +637,11 @@ void backupDatabase(const QString& dbPath, const QString& target, const WhileWai
   Handle src(dbPath, SQLITE_OPEN_READWRITE);
   if (!src.opened()) fail(FileReason(Kind::Unreadable, dbPath, 0, src.error()));
   src.share(&wait);
+  std::vector<std::pair<QString, Kind>> own{{db.path, Kind::InUse},
+                                            {db.path + QStringLiteral("-journal"), Kind::InUseJournal},
+                                            {dbPath + QStringLiteral("-journal"), Kind::InUseJournal}};
+  for (const QString& s : settingsFiles) own.emplace_back(s, Kind::Settings);
+  refuseOwnFile(src, file.path, own);
   writeCopy(src.get(), file.path, file.exists ? file.path : dbPath);
 }
 

@@ -65,7 +65,9 @@ using WhileWaiting = std::function<void()>;
 // to the file the system reaches by the link, and the link stays. Waits for other copies of the
 // program as the shared connection does. Throws FileError with the reason, or DbError with busy()
 // when the wait ran out; refuses as target (the file reached, not the name typed) the database
-// itself, its journal, any of settingsFiles, a folder, a device or a pipe.
+// itself, its journal, any of settingsFiles, a folder, a device or a pipe. A target not there yet
+// is made empty for a moment and compared with those files by device and inode, so a second path
+// to their folder or a name the file system folds onto theirs is refused too, nothing written.
 void backupDatabase(const QString& dbPath, const QString& target, const WhileWaiting& waiting = {},
                     const QStringList& settingsFiles = {});
 

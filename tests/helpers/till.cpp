@@ -7,7 +7,8 @@
 //                                          holds the write lock for write-ms, and a read that began
 //                                          beside it until read-ms, printing "held" once it has both
 //   till crash-mid-write <db>              dies in the middle of a write that reached the file
-//   till backup <db> <target>              prints "ok" or "error <text>"
+//   till backup <db> <target> [settings...] prints "ok" or "error <text>"; the settings files
+//                                          are refused as its target
 //   till restore <db> <source>             prints "ok <kept copy>", "refused <text>" or "error <text>"
 // For backup and restore, TILL_KILL_AT=n kills the process just before its n-th rename (renameat2 too),
 // fsync, fdatasync or unlink, TILL_DISK_BYTES=n makes the disk full after n more bytes are written,
@@ -200,12 +201,13 @@ int main(int argc, char** argv) {
   if (what == QLatin1String("hold-write-then-read") && a.size() == 5)
     return holdWriteThenRead(a[2], a[3].toInt(), a[4].toInt());
   if (what == QLatin1String("crash-mid-write") && a.size() == 3) return crashMidWrite(a[2]);
-  if ((what == QLatin1String("backup") || what == QLatin1String("restore")) && a.size() == 4) {
+  if ((what == QLatin1String("backup") && a.size() >= 4) ||
+      (what == QLatin1String("restore") && a.size() == 4)) {
     QString line;
     arm();
     try {
       if (what == QLatin1String("backup")) {
-        data::backupDatabase(a[2], a[3]);
+        data::backupDatabase(a[2], a[3], {}, a.mid(4));
         line = QStringLiteral("ok");
       } else {
         line = QStringLiteral("ok ") +
