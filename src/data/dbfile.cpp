@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "template_schema.h"
 
 namespace data {
@@ -130,19 +131,18 @@ bool syncFolder(const QString& path) {
 // for one.
 const char kScratchMark[] = ".~pos-temp-";
 
-// A temporary file <target>.~pos-temp-XXXXXX, locked with flock while this object lives so that
-// another process's sweep of stale temporaries leaves it alone; removed with its journal unless
-// released.
+// A temporary file <target>.~pos-temp-XXXXXX, the owner's alone (0600) whatever it is to become,
+// locked with flock while this object lives so that another process's sweep of stale temporaries
+// leaves it alone; removed with its journal unless released.
 class Scratch {
  public:
-  Scratch(const QString& target, const QString& like) {
+  explicit Scratch(const QString& target) {
     QByteArray name = QFile::encodeName(QFileInfo(target).absoluteFilePath()) + kScratchMark + "XXXXXX";
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) fail(FileReason(Kind::CannotWrite, target, errno));
     ::flock(fd_, LOCK_EX | LOCK_NB);
     path_ = QFile::decodeName(name);
-    struct stat st {};
-    if (::stat(QFile::encodeName(like).constData(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
+    plat::makePrivate(fd_);
   }
   ~Scratch() {
     if (!released_)
@@ -314,8 +314,8 @@ QString putKeptCopy(Scratch& scratch, const QString& dbPath, const QDateTime& wh
   fail(FileReason(Kind::CannotWrite, keptName(dbPath, when, 1), EEXIST));
 }
 
-void writeCopy(sqlite3* from, const QString& target, const QString& like) {
-  Scratch tmp(target, like);
+void writeCopy(sqlite3* from, const QString& target) {
+  Scratch tmp(target);
   copyToScratch(from, tmp, target);
   putInPlace(tmp, target);
 }
@@ -486,7 +486,7 @@ DbFileCheck checkDatabaseFile(const QString& path) {
         [&] {
           dir.emplace();
           if (!dir->isValid()) fail(FileReason(Kind::CannotWrite, QDir::tempPath(), 0, dir->errorString()));
-          return std::make_unique<Scratch>(dir->filePath(QStringLiteral("check")), path);
+          return std::make_unique<Scratch>(dir->filePath(QStringLiteral("check")));
         },
         &rolled);
   } catch (const FileError& e) {
@@ -642,7 +642,7 @@ void backupDatabase(const QString& dbPath, const QString& target, const WhileWai
                                             {dbPath + QStringLiteral("-journal"), Kind::InUseJournal}};
   for (const QString& s : settingsFiles) own.emplace_back(s, Kind::Settings);
   refuseOwnFile(src, file.path, own);
-  writeCopy(src.get(), file.path, file.exists ? file.path : dbPath);
+  writeCopy(src.get(), file.path);
 }
 
 void sweepEmptyKeptCopies(const QString& dbPath) {
@@ -682,7 +682,7 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   // A journal beside the source is played back on a copy: the chosen file stays as it is.
   std::unique_ptr<Scratch> rolled;
   const DbFileCheck check = checkSource(
-      source, [&] { return std::make_unique<Scratch>(dbPath, source); }, &rolled);
+      source, [&] { return std::make_unique<Scratch>(dbPath); }, &rolled);
   if (!check.ok()) throw RefusedFile(check);
   const QString from = rolled ? rolled->path() : source;
   Handle src(from, SQLITE_OPEN_READONLY);
@@ -690,7 +690,7 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   src.share(&wait);
 
   if (!QFileInfo::exists(dbPath)) {
-    writeCopy(src.get(), dbPath, source);
+    writeCopy(src.get(), dbPath);
     return {};
   }
   Handle dst(dbPath, SQLITE_OPEN_READWRITE);
@@ -703,7 +703,7 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   }
   // The restore takes the database's lock first and keeps its committed bytes under that lock,
   // so the kept copy holds every bill committed before, and no till commits until it is done.
-  Scratch keptTmp(dbPath, dbPath);
+  Scratch keptTmp(dbPath);
   sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
   if (!b) fail(FileReason(Kind::CannotWrite, dbPath, 0, dst.error()));
   // No page yet: this only takes the lock, waiting for other tills as the shared connection does.

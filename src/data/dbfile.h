@@ -68,6 +68,7 @@ using WhileWaiting = std::function<void()>;
 // itself, its journal, any of settingsFiles, a folder, a device or a pipe. A target not there yet
 // is made empty for a moment and compared with those files by device and inode, so a second path
 // to their folder or a name the file system folds onto theirs is refused too, nothing written.
+// The copy, as every file made here, is the owner's alone (0600).
 void backupDatabase(const QString& dbPath, const QString& target, const WhileWaiting& waiting = {},
                     const QStringList& settingsFiles = {});
 
