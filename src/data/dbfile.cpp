@@ -734,4 +734,13 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   return kept;
 }
 
+FileReason unplayableJournal(const QString& path) {
+  if (!hasJournal(path)) return FileReason();
+  // Playing it back writes the file and then removes the journal from the folder.
+  for (const QString& what : {path, QFileInfo(path).absolutePath()})
+    if (::access(QFile::encodeName(what).constData(), W_OK) != 0)
+      return FileReason(Kind::JournalUnplayed, path, errno);
+  return FileReason();
+}
+
 }  // namespace data

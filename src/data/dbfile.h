@@ -54,6 +54,11 @@ FileReason readSqliteHeader(const QString& path, QByteArray* head = nullptr);
 // and inode where both exist, else by the folder the system resolves and the name.
 bool sameFile(const QString& a, const QString& b);
 
+// Why the journal a crash left beside the database at path cannot be played back before it is
+// read: JournalUnplayed, with the system's reason, when the file or its folder cannot be written;
+// None when there is no such journal or nothing stops it.
+FileReason unplayableJournal(const QString& path);
+
 // While a backup or restore waits for another copy of the program, it calls this again and again
 // (about every 20 ms), so that the window it runs from can repaint.
 using WhileWaiting = std::function<void()>;
