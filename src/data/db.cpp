@@ -235,6 +235,7 @@ void Db::open(const QString& path) {
     close();
     // A busy wait that ran out is told as every statement tells it; another failure names the file.
     if (e.busy()) throw;
+    if (FileReason r = unplayableJournal(path); r.kind != Kind::None) throw FileError(std::move(r));
     throw FileError(FileReason(Kind::Unreadable, path, 0, e.text()));
   }
   path_ = path;

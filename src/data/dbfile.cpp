@@ -21,8 +21,10 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "template_schema.h"
 
 namespace data {
@@ -129,19 +131,18 @@ bool syncFolder(const QString& path) {
 // for one.
 const char kScratchMark[] = ".~pos-temp-";
 
-// A temporary file <target>.~pos-temp-XXXXXX, locked with flock while this object lives so that
-// another process's sweep of stale temporaries leaves it alone; removed with its journal unless
-// released.
+// A temporary file <target>.~pos-temp-XXXXXX, the owner's alone (0600) whatever it is to become,
+// locked with flock while this object lives so that another process's sweep of stale temporaries
+// leaves it alone; removed with its journal unless released.
 class Scratch {
  public:
-  Scratch(const QString& target, const QString& like) {
+  explicit Scratch(const QString& target) {
     QByteArray name = QFile::encodeName(QFileInfo(target).absoluteFilePath()) + kScratchMark + "XXXXXX";
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0) fail(FileReason(Kind::CannotWrite, target, errno));
     ::flock(fd_, LOCK_EX | LOCK_NB);
     path_ = QFile::decodeName(name);
-    struct stat st {};
-    if (::stat(QFile::encodeName(like).constData(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
+    plat::makePrivate(fd_);
   }
   ~Scratch() {
     if (!released_)
@@ -313,8 +314,8 @@ QString putKeptCopy(Scratch& scratch, const QString& dbPath, const QDateTime& wh
   fail(FileReason(Kind::CannotWrite, keptName(dbPath, when, 1), EEXIST));
 }
 
-void writeCopy(sqlite3* from, const QString& target, const QString& like) {
-  Scratch tmp(target, like);
+void writeCopy(sqlite3* from, const QString& target) {
+  Scratch tmp(target);
   copyToScratch(from, tmp, target);
   putInPlace(tmp, target);
 }
@@ -485,7 +486,7 @@ DbFileCheck checkDatabaseFile(const QString& path) {
         [&] {
           dir.emplace();
           if (!dir->isValid()) fail(FileReason(Kind::CannotWrite, QDir::tempPath(), 0, dir->errorString()));
-          return std::make_unique<Scratch>(dir->filePath(QStringLiteral("check")), path);
+          return std::make_unique<Scratch>(dir->filePath(QStringLiteral("check")));
         },
         &rolled);
   } catch (const FileError& e) {
@@ -556,6 +557,56 @@ struct FileId {
   ino_t ino = 0;
 };
 
+// A name not there yet may still reach one of the program's own files: through a second path to
+// its folder (a bind mount), letters the file system folds or a short alias. So target is made for
+// a moment and each own file is asked whether it is now that file; on a match the name is removed
+// again and refused. src holds the database's write lock meanwhile, so no till makes its journal
+// under a name made here.
+void refuseOwnFile(const Handle& src, const QString& target,
+                   const std::vector<std::pair<QString, Kind>>& own) {
+  const int begun = sqlite3_exec(src.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (busyCode(begun)) throw busyError();
+  // A database this process may not write has no journal of its making to guard.
+  if (begun != SQLITE_OK && (begun & 0xff) != SQLITE_READONLY)
+    fail(FileReason(Kind::Unreadable, own.front().first, 0, src.error()));
+  struct EndLock {
+    sqlite3* db;
+    bool held;
+    ~EndLock() {
+      if (held) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  } endLock{src.get(), begun == SQLITE_OK};
+
+  const QByteArray name = QFile::encodeName(target);
+  struct stat mine {};
+  const int fd =
+      ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  const bool made = fd >= 0;
+  if (made) {
+    const bool known = ::fstat(fd, &mine) == 0;
+    ::close(fd);
+    if (!known) {
+      const int err = errno;
+      ::unlink(name.constData());
+      fail(FileReason(Kind::CannotWrite, target, err));
+    }
+  } else if (errno != EEXIST) {
+    fail(FileReason(Kind::CannotWrite, target, errno));
+  } else if (::stat(name.constData(), &mine) != 0) {
+    return;
+  }
+  const auto hit = std::find_if(own.begin(), own.end(), [&](const std::pair<QString, Kind>& o) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(o.first).constData(), &st) == 0 && st.st_dev == mine.st_dev &&
+           st.st_ino == mine.st_ino;
+  });
+  struct stat there {};
+  if (made && ::lstat(name.constData(), &there) == 0 && there.st_dev == mine.st_dev &&
+      there.st_ino == mine.st_ino)
+    ::unlink(name.constData());
+  if (hit != own.end()) fail(FileReason(hit->second, target));
+}
+
 }  // namespace
 
 bool sameFile(const QString& a, const QString& b) {
@@ -586,7 +637,12 @@ void backupDatabase(const QString& dbPath, const QString& target, const WhileWai
   Handle src(dbPath, SQLITE_OPEN_READWRITE);
   if (!src.opened()) fail(FileReason(Kind::Unreadable, dbPath, 0, src.error()));
   src.share(&wait);
-  writeCopy(src.get(), file.path, file.exists ? file.path : dbPath);
+  std::vector<std::pair<QString, Kind>> own{{db.path, Kind::InUse},
+                                            {db.path + QStringLiteral("-journal"), Kind::InUseJournal},
+                                            {dbPath + QStringLiteral("-journal"), Kind::InUseJournal}};
+  for (const QString& s : settingsFiles) own.emplace_back(s, Kind::Settings);
+  refuseOwnFile(src, file.path, own);
+  writeCopy(src.get(), file.path);
 }
 
 void sweepEmptyKeptCopies(const QString& dbPath) {
@@ -626,7 +682,7 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   // A journal beside the source is played back on a copy: the chosen file stays as it is.
   std::unique_ptr<Scratch> rolled;
   const DbFileCheck check = checkSource(
-      source, [&] { return std::make_unique<Scratch>(dbPath, source); }, &rolled);
+      source, [&] { return std::make_unique<Scratch>(dbPath); }, &rolled);
   if (!check.ok()) throw RefusedFile(check);
   const QString from = rolled ? rolled->path() : source;
   Handle src(from, SQLITE_OPEN_READONLY);
@@ -634,7 +690,7 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   src.share(&wait);
 
   if (!QFileInfo::exists(dbPath)) {
-    writeCopy(src.get(), dbPath, source);
+    writeCopy(src.get(), dbPath);
     return {};
   }
   Handle dst(dbPath, SQLITE_OPEN_READWRITE);
@@ -647,7 +703,7 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   }
   // The restore takes the database's lock first and keeps its committed bytes under that lock,
   // so the kept copy holds every bill committed before, and no till commits until it is done.
-  Scratch keptTmp(dbPath, dbPath);
+  Scratch keptTmp(dbPath);
   sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
   if (!b) fail(FileReason(Kind::CannotWrite, dbPath, 0, dst.error()));
   // No page yet: this only takes the lock, waiting for other tills as the shared connection does.
@@ -676,6 +732,15 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
     fail(writeFailure(dbPath, dst.get(), rc));
   }
   return kept;
+}
+
+FileReason unplayableJournal(const QString& path) {
+  if (!hasJournal(path)) return FileReason();
+  // Playing it back writes the file and then removes the journal from the folder.
+  for (const QString& what : {path, QFileInfo(path).absolutePath()})
+    if (::access(QFile::encodeName(what).constData(), W_OK) != 0)
+      return FileReason(Kind::JournalUnplayed, path, errno);
+  return FileReason();
 }
 
 }  // namespace data

@@ -54,6 +54,11 @@ FileReason readSqliteHeader(const QString& path, QByteArray* head = nullptr);
 // and inode where both exist, else by the folder the system resolves and the name.
 bool sameFile(const QString& a, const QString& b);
 
+// Why the journal a crash left beside the database at path cannot be played back before it is
+// read: JournalUnplayed, with the system's reason, when the file or its folder cannot be written;
+// None when there is no such journal or nothing stops it.
+FileReason unplayableJournal(const QString& path);
+
 // While a backup or restore waits for another copy of the program, it calls this again and again
 // (about every 20 ms), so that the window it runs from can repaint.
 using WhileWaiting = std::function<void()>;
@@ -65,7 +70,10 @@ using WhileWaiting = std::function<void()>;
 // to the file the system reaches by the link, and the link stays. Waits for other copies of the
 // program as the shared connection does. Throws FileError with the reason, or DbError with busy()
 // when the wait ran out; refuses as target (the file reached, not the name typed) the database
-// itself, its journal, any of settingsFiles, a folder, a device or a pipe.
+// itself, its journal, any of settingsFiles, a folder, a device or a pipe. A target not there yet
+// is made empty for a moment and compared with those files by device and inode, so a second path
+// to their folder or a name the file system folds onto theirs is refused too, nothing written.
+// The copy, as every file made here, is the owner's alone (0600).
 void backupDatabase(const QString& dbPath, const QString& target, const WhileWaiting& waiting = {},
                     const QStringList& settingsFiles = {});
 

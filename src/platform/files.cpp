@@ -1,5 +1,10 @@
 #include "platform/files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +21,66 @@ QString installDir() {
 }
 
 QString installPath(const QString& fileName) { return installDir() + '/' + fileName; }
+
+namespace {
+
+constexpr mode_t kPrivateFile = 0600;
+constexpr mode_t kPrivateFolder = 0700;
+
+// Sets the mode of fd, already open on what st describes, when it is the user's and differs. A
+// refusal leaves errno as it was, for the caller's own reasons.
+void tighten(int fd, const struct stat& st, mode_t mode) {
+  const int err = errno;
+  if (st.st_uid == ::geteuid() && (st.st_mode & 07777) != mode) ::fchmod(fd, mode);
+  errno = err;
+}
+
+}  // namespace
+
+bool makePrivateFolder(const QString& path, QString* error) {
+  const QByteArray p = QFile::encodeName(QDir::cleanPath(path));
+  const QString parent = QFileInfo(QDir::cleanPath(path)).absolutePath();
+  if (QDir().mkpath(parent) && ::mkdir(p.constData(), kPrivateFolder) != 0 && errno != EEXIST) {
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) tighten(fd, st, kPrivateFolder);
+  ::close(fd);
+  return true;
+}
+
+void makePrivate(int fd) {
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0) tighten(fd, st, kPrivateFile);
+}
+
+void tightenFiles(const QString& path) {
+  const int dir = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  DIR* d = ::fdopendir(dir);
+  if (!d) {
+    ::close(dir);
+    return;
+  }
+  while (const dirent* e = ::readdir(d)) {
+    struct stat st {};
+    // Looked at before it is opened: a pipe or a device is never opened, a link never followed.
+    if (::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    const int fd = ::openat(dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) tighten(fd, st, kPrivateFile);
+    ::close(fd);
+  }
+  ::closedir(d);
+}
 
 QString shippedDir() {
   const QByteArray env = qgetenv("QUORVANEL_SHIPPED");
@@ -52,6 +117,7 @@ bool replaceFileAtomic(const QString& path, const QByteArray& bytes, QString* er
   if (diskFull) *diskFull = false;
   errno = 0;
   if (!f.open(QIODevice::WriteOnly)) return failed();
+  makePrivate(f.handle());
   // The bytes are flushed here: QSaveFile's commit does not notice a failed flush of its buffer
   // (a full disk) and would put a cut-short file in place.
   if (f.write(bytes) != bytes.size() || !f.flush()) {

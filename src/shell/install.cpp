@@ -49,10 +49,13 @@ bool layDownSettings(QString* error) {
 }  // namespace
 
 bool ensureInstallation(QString* error) {
-  if (!QDir().mkpath(plat::installDir())) {
-    if (error) *error = QStringLiteral("Cannot create the folder %1").arg(plat::installDir());
+  QString why;
+  if (!plat::makePrivateFolder(plat::installDir(), &why)) {
+    if (error) *error = QStringLiteral("Cannot create the folder %1: %2").arg(plat::installDir(), why);
     return false;
   }
+  // An installation made before its files were kept private, or files copied in by hand.
+  plat::tightenFiles(plat::installDir());
   // Only a folder without settings is a first start. Later, a database gone missing is reported
   // at the login: an empty one silently in its place would hide the loss and gather new sales
   // that a restore of the backup would then throw away.

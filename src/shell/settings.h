@@ -101,7 +101,8 @@ bool writeSettings(const ShopSettings& rec, QString* error);
 
 // First start: creates the installation folder and, when it holds no settings file, lays down the
 // template database (unless one is there) and the shipped settings file (DbPath the folder's
-// Kelvantorium.db). A folder with settings is left as it is.
+// Kelvantorium.db). A folder with settings is left as it is. Every start keeps the folder and the
+// user's files in it the owner's alone (0700, 0600).
 bool ensureInstallation(QString* error);
 
 }  // namespace shell

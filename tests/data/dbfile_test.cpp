@@ -320,6 +320,57 @@ TEST(BackupDatabase, TheDatabaseItsJournalAndTheSettingsAreRefusedHoweverNamed) 
   EXPECT_EQ(filesIn(usb + "/stick"), QStringList{});
 }
 
+// A second path to the shop's folder that no link shows (a bind mount, in a mount namespace of the
+// backup's own process): the database, its journal not there yet, the settings and their copy not
+// there yet are refused through it, named as typed, and nothing is written; any other name through
+// it is written.
+// A file merely named like the journal in another folder is no journal.
+TEST(BackupDatabase, ASecondPathToTheShopsFolderReachesNoneOfItsFiles) {
+  ASSERT_EQ(geteuid(), 0u) << "a bind mount needs root";
+  const QString shop = testenv::tempDir();
+  const QString db = productDb(shop, 5);
+  const QString settings = shop + "/Kelvantorium.new";
+  const QString settingsCopy = shop + "/Kelvantorium1.new";
+  writeBytes(settings, "the shop's settings");
+  const QString alias = testenv::tempDir();
+  const QString other = testenv::tempDir();
+  const QByteArray dbBytes = readBytes(db);
+  // The backup as another till makes it, through the bind mount; the mount goes with the namespace
+  // and, should the process outlive it, with the trap.
+  auto backupThroughAlias = [&](const QString& name) {
+    QProcess p;
+    p.start("unshare", {"-m", "--propagation", "private", "sh", "-c",
+                        "mount --bind \"$1\" \"$2\" || exit 9; trap 'umount \"$2\"' EXIT; "
+                        "\"$3\" backup \"$4\" \"$2/$5\" \"$6\" \"$7\"",
+                        "sh", shop, alias, testenv::tillProgram(), db, name, settings, settingsCopy});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  };
+  const struct {
+    const char* name;
+    const char* says;
+  } refused[] = {
+      {"shop.db", "is the database in use."},
+      {"shop.db-journal", "is the journal of the database in use."},
+      {"Kelvantorium.new", "is the program's settings file."},
+      {"Kelvantorium1.new", "is the program's settings file."},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(backupThroughAlias(c.name), QString("error '%1/%2' %3").arg(alias, c.name, c.says));
+    EXPECT_EQ(filesIn(shop), (QStringList{"Kelvantorium.new", "shop.db"}));
+  }
+  EXPECT_EQ(readBytes(db), dbBytes);
+  EXPECT_EQ(readBytes(settings), QByteArray("the shop's settings"));
+  EXPECT_EQ(filesIn(alias), QStringList{});
+
+  EXPECT_EQ(backupThroughAlias("monday.bak"), "ok");
+  EXPECT_EQ(products(shop + "/monday.bak"), 5);
+  data::backupDatabase(db, other + "/shop.db-journal", {}, {settings, settingsCopy});
+  EXPECT_EQ(products(other + "/shop.db-journal"), 5);
+}
+
 TEST(BackupDatabase, AFailureSaysWhyAndLeavesTheOlderFileWhole) {
   const QString dir = testenv::tempDir();
   const QString db = productDb(dir, 2000);

@@ -1,8 +1,11 @@
 // Save Data under a window manager, the backup's name typed and Save clicked as a user does, where
 // the name is a link: the copy goes to the file the system reaches by it, however the link's text
 // reads, and the database, its journal and the settings are refused in the user's language
-// whatever name reaches them. The files are read afterwards.
+// whatever name reaches them, a second path to the shop's folder through a bind mount included. The
+// files are read afterwards.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <cstring>
 
 #include "data/db.h"
 #include "every_window.h"
@@ -185,6 +189,53 @@ TEST_F(BackupLinks, TheSettingsAndTheJournalAreRefusedInTheUsersLanguageHoweverN
   EXPECT_EQ(readFile(db), dbBytes);
   EXPECT_FALSE(QFile::exists(db + QStringLiteral("-journal")));
   EXPECT_TRUE(QFileInfo(toSettings).isSymLink());
+}
+
+// A second path to the shop's folder that no link shows (a bind mount, in a mount namespace of the
+// test's own): the journal, not there yet, and the settings' copy typed through it are refused in
+// the user's language, and nothing is written there.
+TEST_F(BackupLinks, ASecondPathToTheShopsFolderIsRefusedInTheUsersLanguage) {
+  ASSERT_EQ(geteuid(), 0u) << "a bind mount needs root";
+  const QString alias = testenv::tempDir();
+  // This thread's own mounts, gone with the process; the mount is also undone at the end.
+  ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+  ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+  const QByteArray aliasPath = QFile::encodeName(alias);
+  ASSERT_EQ(::mount(QFile::encodeName(shop).constData(), aliasPath.constData(), nullptr, MS_BIND, nullptr), 0)
+      << std::strerror(errno);
+  struct Unmount {
+    QByteArray path;
+    ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+  } unmount{aliasPath};
+  const QStringList before = QDir(shop).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+  const QByteArray copyBytes = readFile(shell::settingsCopyPath());
+  const QByteArray dbBytes = readFile(db);
+  const struct {
+    QString name, english, thai;
+  } cases[] = {
+      {QFileInfo(db).fileName() + QStringLiteral("-journal"),
+       QStringLiteral("'%1' is the journal of the database in use."),
+       QStringLiteral("'%1' คือบันทึกการเปลี่ยนแปลงของฐานข้อมูลที่กำลังใช้อยู่")},
+      {QStringLiteral("Kelvantorium1.new"), QStringLiteral("'%1' is the program's settings file."),
+       QStringLiteral("'%1' คือแฟ้มค่าที่กำหนดของโปรแกรม")},
+  };
+  for (const bool thai : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE((c.name + (thai ? QStringLiteral(" in Thai") : QString())).toStdString());
+      const QString typed = alias + QLatin1Char('/') + c.name;
+      const QString want = (thai ? QStringLiteral("เก็บข้อมูลสำรองไม่ได้: ") + c.thai
+                                 : QStringLiteral("The backup was not made: ") + c.english)
+                               .arg(QDir::toNativeSeparators(typed));
+      EXPECT_EQ(save(typed, thai), QStringList{want});
+      EXPECT_EQ(QDir(shop).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+    }
+  }
+  // Through the same path any other name is written, into the shop's folder.
+  EXPECT_EQ(save(alias + QStringLiteral("/monday.bak"), false),
+            QStringList{QStringLiteral("Backup complete")});
+  EXPECT_EQ(productsIn(shop + QStringLiteral("/monday.bak")), productsIn(db));
+  EXPECT_EQ(readFile(shell::settingsCopyPath()), copyBytes);
+  EXPECT_EQ(readFile(db), dbBytes);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 //                                          holds the write lock for write-ms, and a read that began
 //                                          beside it until read-ms, printing "held" once it has both
 //   till crash-mid-write <db>              dies in the middle of a write that reached the file
-//   till backup <db> <target>              prints "ok" or "error <text>"
+//   till backup <db> <target> [settings...] prints "ok" or "error <text>"; the settings files
+//                                          are refused as its target
+//   till first-start <target>              the start and a day's files (firstStart); "ok" or "failed <text>"
 //   till restore <db> <source>             prints "ok <kept copy>", "refused <text>" or "error <text>"
 // For backup and restore, TILL_KILL_AT=n kills the process just before its n-th rename (renameat2 too),
 // fsync, fdatasync or unlink, TILL_DISK_BYTES=n makes the disk full after n more bytes are written,
@@ -29,7 +31,9 @@
 
 #include "data/db.h"
 #include "data/dbfile.h"
+#include "platform/files.h"
 #include "sale/posting.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -189,6 +193,32 @@ int crashMidWrite(const QString& db) {
   return 3;
 }
 
+// The program's start and what it writes through a day, under the umask this process was given:
+// the installation laid down (or tightened), the settings read (so copied) and written, a backup
+// to target and one beside the database, and that one restored (so a copy of the data is kept).
+int firstStart(const QString& target) {
+  QString error;
+  shell::ShopSettings s;
+  if (!shell::ensureInstallation(&error) || !shell::readSettings26(s, &error) ||
+      !shell::writeSettings(s, &error)) {
+    say(QStringLiteral("failed ") + error);
+    return 1;
+  }
+  try {
+    const QString db = s.DbPath.toText();
+    const QStringList own{shell::settingsPath(), shell::settingsCopyPath()};
+    const QString bak = plat::installPath(QStringLiteral("Kelvantorium.bak"));
+    data::backupDatabase(db, target, {}, own);
+    data::backupDatabase(db, bak, {}, own);
+    data::restoreDatabase(db, bak, QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
+  } catch (const data::DbError& e) {
+    say(QStringLiteral("failed ") + e.text());
+    return 1;
+  }
+  say(QStringLiteral("ok"));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,12 +230,14 @@ int main(int argc, char** argv) {
   if (what == QLatin1String("hold-write-then-read") && a.size() == 5)
     return holdWriteThenRead(a[2], a[3].toInt(), a[4].toInt());
   if (what == QLatin1String("crash-mid-write") && a.size() == 3) return crashMidWrite(a[2]);
-  if ((what == QLatin1String("backup") || what == QLatin1String("restore")) && a.size() == 4) {
+  if (what == QLatin1String("first-start") && a.size() == 3) return firstStart(a[2]);
+  if ((what == QLatin1String("backup") && a.size() >= 4) ||
+      (what == QLatin1String("restore") && a.size() == 4)) {
     QString line;
     arm();
     try {
       if (what == QLatin1String("backup")) {
-        data::backupDatabase(a[2], a[3]);
+        data::backupDatabase(a[2], a[3], {}, a.mid(4));
         line = QStringLiteral("ok");
       } else {
         line = QStringLiteral("ok ") +
@@ -220,6 +252,7 @@ int main(int argc, char** argv) {
     say(line);
     return 0;
   }
-  say(QStringLiteral("usage: till post|hold|hold-write-then-read|crash-mid-write|backup|restore ..."));
+  say(QStringLiteral(
+      "usage: till post|hold|hold-write-then-read|crash-mid-write|first-start|backup|restore ..."));
   return 2;
 }

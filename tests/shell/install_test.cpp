@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 
 #include "data/db.h"
 #include "platform/files.h"
@@ -117,4 +121,96 @@ TEST_F(FirstStart, AFolderTheThaiCodePageCannotNameStillFindsItsDatabaseAtTheNex
     ASSERT_TRUE(shell::writeSettings(s, &error)) << error.toStdString();
   }
   qputenv("XDG_DATA_HOME", before);
+}
+
+namespace {
+
+// The modes, in octal, of each entry of a folder, links not followed.
+QMap<QString, QString> modesIn(const QString& dir) {
+  QMap<QString, QString> modes;
+  for (const QString& name :
+       QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(dir + '/' + name).constData(), &st) == 0)
+      modes[name] = QString::number(st.st_mode & 07777, 8);
+  }
+  return modes;
+}
+
+// The mode of what path leads to, in octal.
+QString modeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8)
+                                                               : QStringLiteral("none");
+}
+
+// The program's start and a day's files (the settings' copy, a backup in the folder and one on a
+// stick, a restore's kept copy) made by a process of their own under the usual umask 022.
+QString startUnderUmask022(const QString& home, const QString& backup) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral("sh"),
+          {QStringLiteral("-c"), QStringLiteral("umask 022 && exec \"$0\" first-start \"$1\""),
+           testenv::tillProgram(), backup});
+  EXPECT_TRUE(p.waitForFinished(60000));
+  return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
+}  // namespace
+
+// Under the usual umask the installation folder is the owner's alone and so is each file the
+// program writes in it or as a backup elsewhere: no other local user reads a bill or a hash.
+TEST(ShopFiles, AreTheOwnersAloneUnderTheUsualUmask) {
+  const QString home = testenv::tempDir();
+  const QString stick = testenv::tempDir();
+  const QString folder = home + QStringLiteral("/Quorvanel");
+  ASSERT_EQ(startUnderUmask022(home, stick + QStringLiteral("/monday.bak")), QStringLiteral("ok"));
+  EXPECT_EQ(modeOf(folder), "700");
+  const QMap<QString, QString> all600{
+      {QStringLiteral("Kelvantorium.db"), "600"},
+      {QStringLiteral("Kelvantorium.new"), "600"},
+      {QStringLiteral("Kelvantorium1.new"), "600"},
+      {QStringLiteral("Kelvantorium.bak"), "600"},
+      {QStringLiteral("Kelvantorium-before-restore-20240315-103000.bak"), "600"}};
+  EXPECT_EQ(modesIn(folder), all600);
+  EXPECT_EQ(modesIn(stick), (QMap<QString, QString>{{QStringLiteral("monday.bak"), "600"}}));
+}
+
+// An installation made loose (by an earlier build, or files copied in by hand) is tightened at the
+// next start: the folder and the user's files in it, never another user's file or what a link
+// (a port's) leads to.
+TEST(ShopFiles, AnExistingInstallationIsTightenedAtTheStart) {
+  const QString home = testenv::tempDir();
+  const QString folder = home + QStringLiteral("/Quorvanel");
+  ASSERT_EQ(startUnderUmask022(home, testenv::tempDir() + QStringLiteral("/a.bak")), QStringLiteral("ok"));
+  const QString outside = testenv::tempDir() + QStringLiteral("/port");
+  {
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/LPT1")));
+  const QString theirs = folder + QStringLiteral("/theirs.txt");
+  {
+    QFile f(theirs);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  // Root owns whatever it makes: the other user's file is handed to nobody.
+  if (geteuid() == 0) {
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+  }
+  for (const QString& name : modesIn(folder).keys())
+    ::chmod(QFile::encodeName(folder + '/' + name).constData(), 0644);
+  ::chmod(QFile::encodeName(outside).constData(), 0644);
+  ::chmod(QFile::encodeName(folder).constData(), 0755);
+
+  ASSERT_EQ(startUnderUmask022(home, testenv::tempDir() + QStringLiteral("/b.bak")), QStringLiteral("ok"));
+  EXPECT_EQ(modeOf(folder), "700");
+  QMap<QString, QString> modes = modesIn(folder);
+  EXPECT_EQ(modes.take(QStringLiteral("LPT1")), "777");  // a link's own mode
+  EXPECT_EQ(modeOf(outside), "644");
+  EXPECT_EQ(modes.take(QStringLiteral("theirs.txt")), geteuid() == 0 ? "644" : "600");
+  for (auto m = modes.cbegin(); m != modes.cend(); ++m) EXPECT_EQ(m.value(), "600") << m.key().toStdString();
+  EXPECT_EQ(modes.size(), 6);
 }

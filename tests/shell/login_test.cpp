@@ -1,14 +1,18 @@
 // The login window: its own connection, the user table check, texts, focus and keys.
 #include "shell/login.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstring>
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -18,6 +22,8 @@
 #include "shell_helpers.h"
 #include "support/scripted_dialogs.h"
 #include "support/testenv.h"
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using shell::frmLogin;
 using namespace shelltest;
@@ -257,6 +263,66 @@ TEST_F(LoginTest, ADatabaseThatCannotBeWrittenIsToldAtTheLogin) {
   ASSERT_TRUE(shell::writeSettings(s, &error)) << error.toStdString();
   load();
   EXPECT_TRUE(dlg.shown.empty()) << dlg.lastMessage().toStdString();
+}
+
+// A journal a crash left beside a database the program may not write (for root, whom file modes do
+// not stop: one seen through a read-only mount, in a mount namespace of the test's own) is told
+// at the start as that journal, in the user's language, not as the driver's "attempt to write a
+// readonly database"; the file and its journal stay as they were.
+TEST_F(LoginTest, AJournalThatCannotBePlayedBackIsToldAsSuch) {
+  ASSERT_EQ(geteuid(), 0u) << "a read-only mount needs root";
+  const QString src = testenv::tempDir();
+  const QString ro = testenv::tempDir();
+  ASSERT_TRUE(QFile::copy(plat::installPath(QStringLiteral("Kelvantorium.db")), src + "/Kelvantorium.db"));
+  {
+    // Enough products that the crashed write's change spills into the file before its commit.
+    data::Db db;
+    db.open(src + "/Kelvantorium.db");
+    db.transaction([&] {
+      for (int i = 0; i < 2000; ++i)
+        db.exec(QStringLiteral("INSERT INTO Product (PId, PName, Price, Quantity) VALUES (?, ?, 10, 5)"),
+                {QStringLiteral("P%1").arg(i), QStringLiteral("product number %1 with a long name").arg(i)});
+    });
+  }
+  QProcess crash;
+  crash.start(testenv::tillProgram(), {QStringLiteral("crash-mid-write"), src + "/Kelvantorium.db"});
+  ASSERT_TRUE(crash.waitForFinished(30000));
+  const QByteArray journal = readFile(src + "/Kelvantorium.db-journal");
+  ASSERT_GT(journal.size(), 0);
+  // This thread's own mounts, gone with the process; the mount is also undone at the end.
+  ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+  ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+  const QByteArray roPath = QFile::encodeName(ro);
+  ASSERT_EQ(::mount(QFile::encodeName(src).constData(), roPath.constData(), nullptr, MS_BIND, nullptr), 0);
+  struct Unmount {
+    QByteArray path;
+    ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+  } unmount{roPath};
+  ASSERT_EQ(::mount(nullptr, roPath.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+
+  const QString shown = QDir::toNativeSeparators(ro + "/Kelvantorium.db");
+  for (const bool thai : {false, true}) {
+    SCOPED_TRACE(thai ? "Thai" : "English");
+    shell::ShopSettings s;
+    QString error;
+    ASSERT_TRUE(shell::readSettings26(s, &error)) << error.toStdString();
+    s.DbPath = shell::SettingValue::ofText(ro + "/Kelvantorium.db");
+    s.LangThai = thai;
+    ASSERT_TRUE(shell::writeSettings(s, &error)) << error.toStdString();
+    dlg.clear();
+    frmLogin* f = load();
+    ASSERT_EQ(dlg.shown.size(), 1u);
+    EXPECT_EQ(dlg.lastMessage(),
+              thai ? QStringLiteral("นำบันทึกการเปลี่ยนแปลงที่อยู่ข้างแฟ้ม '%1' กลับมาใช้ไม่ได้: "
+                                    "ดิสก์นี้อ่านได้อย่างเดียว เขียนไม่ได้")
+                         .arg(shown)
+                   : QStringLiteral("The journal beside '%1' could not be played back: Read-only file system")
+                         .arg(shown));
+    EXPECT_FALSE(f->loginConn().isOpen());
+    delete login.data();
+  }
+  EXPECT_EQ(readFile(src + "/Kelvantorium.db-journal"), journal);
 }
 
 }  // namespace
