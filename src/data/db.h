@@ -16,7 +16,8 @@ class QSqlError;
 
 namespace data {
 
-// A failed open or statement; what() and text() carry the database's description. busy() tells
+// A failed open or statement; what() and text() carry the database's description, or the reason
+// from the reason table when the file caused it (see statementError). busy() tells
 // that another connection held the database past the busy wait: nothing was done, and the same
 // work may be tried again (a statement's busy failure carries busyText in the user's language).
 class DbError : public std::runtime_error {

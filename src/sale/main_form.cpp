@@ -843,7 +843,8 @@ void MainForm::cmdReceive_Click() {
                        e,
                        shell::L(QStringLiteral("บันทึกบิลไม่ได้ บิลนี้ยังไม่ได้บันทึก: "),
                                 QStringLiteral("The bill was not posted: ")),
-                       shell::L(QStringLiteral("บิลยังอยู่บนหน้าจอ โปรดกดรับเงินอีกครั้ง"),
+                       shell::L(QStringLiteral("บิลยังอยู่บนหน้าจอ โปรดกดปุ่ม %1 อีกครั้ง")
+                                    .arg(cmdReceive->text().remove(QLatin1Char('&'))),
                                 QStringLiteral("The bill stays on the screen; please finish it again.")),
                        shell::lang()));
     return;

@@ -198,7 +198,7 @@ class StorageFailures : public ::testing::Test {
   }
   static QString billNotPosted(bool thai, const QString& reason) {
     return L(thai, "บันทึกบิลไม่ได้ บิลนี้ยังไม่ได้บันทึก: ", "The bill was not posted: ") +
-           then(thai, reason, "บิลยังอยู่บนหน้าจอ โปรดกดรับเงินอีกครั้ง",
+           then(thai, reason, "บิลยังอยู่บนหน้าจอ โปรดกดปุ่ม ทอนเงิน อีกครั้ง",
                 "The bill stays on the screen; please finish it again.");
   }
   static QString invoiceNotSaved(bool thai, const QString& reason) {
