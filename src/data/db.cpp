@@ -1,6 +1,7 @@
 #include "data/db.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QAtomicInt>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cerrno>
 
 #include "data/dbfile.h"
 #include "data/file_reason.h"
@@ -85,22 +87,54 @@ QVariant bindable(const QVariant& v) {
   }
 }
 
-// A failure as the user reads it: another connection's lock in their language, else the
-// database's own description.
-DbError failureOf(int code, const QString& description) {
+// A failure as the user reads it, by SQLite's extended result code: another connection's lock,
+// or the file's trouble from the reason table, in their language; else the database's own
+// description (never the driver's words around it).
+DbError failureOf(int code, const QString& description, const QString& file, int sysErr) {
   if (busyCode(code)) return busyError();
-  return DbError(description);
+  // SQLite's last system error may be a later attempt's, so the folder where the journal is made
+  // is asked itself why a file could not be opened.
+  if ((code & 0xff) == SQLITE_CANTOPEN && !file.isEmpty() &&
+      ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) != 0)
+    sysErr = errno;
+  const FileReason r = reasonOfCode(code, file, sysErr);
+  if (r.kind == FileReason::Kind::None) return DbError(description, code, file, sysErr);
+  return DbError(tell(r, plat::programLanguage()), code, file, sysErr);
 }
 
-DbError failure(sqlite3* db) { return failureOf(sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))); }
+sqlite3* rawHandle(const QSqlDatabase& db) {
+  if (!db.isOpen()) return nullptr;
+  const QVariant v = db.driver()->handle();
+  return v.isValid() ? *static_cast<sqlite3* const*>(v.constData()) : nullptr;
+}
+
+QString fileOf(sqlite3* db) {
+  const char* f = db ? sqlite3_db_filename(db, "main") : nullptr;
+  return f ? QString::fromUtf8(f) : QString();
+}
+
+DbError failure(sqlite3* db) {
+  return failureOf(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), fileOf(db),
+                   sqlite3_system_errno(db));
+}
+
+// The failure of a statement run through the driver on db.
+DbError failureOn(const QSqlDatabase& db, const QSqlError& e) {
+  sqlite3* h = rawHandle(db);
+  int code = e.nativeErrorCode().toInt();
+  // The connection's own last code, when it is the same failure, carries the extended part.
+  if (h && (sqlite3_extended_errcode(h) & 0xff) == (code & 0xff)) code = sqlite3_extended_errcode(h);
+  return failureOf(code, e.databaseText(), h ? fileOf(h) : db.databaseName(),
+                   h ? sqlite3_system_errno(h) : 0);
+}
 
 QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& binds) {
-  if (!db.isOpen()) throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+  if (!db.isOpen()) throw closedError(db.databaseName());
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) throw statementError(q.lastError());
+  if (!q.prepare(sql)) throw failureOn(db, q.lastError());
   for (int i = 0; i < binds.size(); ++i) q.bindValue(i, bindable(binds[i]));
-  if (!q.exec()) throw statementError(q.lastError());
+  if (!q.exec()) throw failureOn(db, q.lastError());
   return q;
 }
 }  // namespace
@@ -109,7 +143,7 @@ bool busyCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLI
 
 DbError busyError() { return DbError(busyText(plat::programLanguage()), true); }
 
-DbError statementError(const QSqlError& e) { return failureOf(e.nativeErrorCode().toInt(), e.text()); }
+DbError statementError(const QSqlError& e) { return failureOn(Conn().handle(), e); }
 
 QString busyText(plat::ui::Lang lang) {
   return lang == plat::ui::Lang::Thai
@@ -141,9 +175,8 @@ double RowView::number(int col) const { return sqlite3_column_double(static_cast
 void Db::forEachRow(const QString& sql, const QVariantList& binds,
                     const std::function<void(const RowView&)>& f) {
   const QSqlDatabase h = handle();
-  if (!h.isOpen()) throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
-  const QVariant v = h.driver()->handle();
-  sqlite3* db = v.isValid() ? *static_cast<sqlite3* const*>(v.constData()) : nullptr;
+  if (!h.isOpen()) throw closedError(h.databaseName());
+  sqlite3* db = rawHandle(h);
   if (!db) throw DbError(QStringLiteral("No database connection."));
   sqlite3_stmt* st = nullptr;
   const QByteArray text = sql.toUtf8();
@@ -217,6 +250,8 @@ void Db::open(const QString& path) {
   db.setDatabaseName(path);
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
   if (!db.open()) throw FileError(FileReason(Kind::Unreadable, path, 0, db.lastError().text()));
+  // Failures then carry SQLite's extended result codes, which tell the file's trouble apart.
+  if (sqlite3* h = rawHandle(db)) sqlite3_extended_result_codes(h, 1);
   try {
     QStringList have;
     QSqlQuery q = run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {});
@@ -236,6 +271,7 @@ void Db::open(const QString& path) {
     // A busy wait that ran out is told as every statement tells it; another failure names the file.
     if (e.busy()) throw;
     if (FileReason r = unplayableJournal(path); r.kind != Kind::None) throw FileError(std::move(r));
+    if (FileReason r = reasonOf(e); r.kind != Kind::None) throw FileError(std::move(r));
     throw FileError(FileReason(Kind::Unreadable, path, 0, e.text()));
   }
   path_ = path;
@@ -258,7 +294,28 @@ void Db::close() {
   depth_ = 0;
 }
 
+void Db::reopenIfLost() {
+  if (path_.isEmpty()) return;
+  if (sqlite3* h = rawHandle(handle())) {
+    int moved = 0;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved == 0) return;
+  }
+  // Closed, or holding a file no longer at its path: writing would reach nothing, or a file that
+  // is gone. The connection is opened again with the open's checks and settings; the work that
+  // asked is not done, and the user does it again.
+  const QString path = path_;
+  try {
+    open(path);
+  } catch (const DbError& e) {
+    if (e.busy()) throw;
+    throw FileError(FileReason(FileReason::Kind::CannotReopen, path), plat::programLanguage());
+  }
+  throw FileError(FileReason(FileReason::Kind::Reopened, path), plat::programLanguage());
+}
+
 int Db::exec(const QString& sql, const QVariantList& binds) {
+  // Each write outside a transaction, and each transaction's BEGIN, is checked first.
+  if (depth_ == 0) reopenIfLost();
   QSqlQuery q = run(handle(), sql, binds);
   const int n = q.numRowsAffected();
   q.finish();

@@ -16,24 +16,41 @@ class QSqlError;
 
 namespace data {
 
-// A failed open or statement; what() and text() carry the database's description. busy() tells
+// A failed open or statement; what() and text() carry the database's description, or the reason
+// from the reason table when the file caused it (see statementError). busy() tells
 // that another connection held the database past the busy wait: nothing was done, and the same
 // work may be tried again (a statement's busy failure carries busyText in the user's language).
 class DbError : public std::runtime_error {
  public:
   explicit DbError(const QString& text, bool busy = false)
       : std::runtime_error(text.toStdString()), text_(text), busy_(busy) {}
+  // A statement's failure with SQLite's extended result code, the database file it ran on and
+  // the system's error number (0 when none).
+  DbError(const QString& text, int code, QString file, int sysErr)
+      : std::runtime_error(text.toStdString()),
+        text_(text),
+        code_(code),
+        file_(std::move(file)),
+        sysErr_(sysErr) {}
   const QString& text() const { return text_; }
   bool busy() const { return busy_; }
+  int code() const { return code_; }
+  const QString& file() const { return file_; }
+  int sysErr() const { return sysErr_; }
 
  private:
   QString text_;
   bool busy_ = false;
+  int code_ = 0;
+  QString file_;
+  int sysErr_ = 0;
 };
 
-// The DbError of a failed statement or open, as every statement of the program reports it: the
-// database's description, or, when the failure was another connection's lock, busy() with
-// busyText in the language the program speaks, so every window that tells it tells it so.
+// The DbError of a failed statement or open on the shared connection, as every statement of the
+// program reports it: when the failure was another connection's lock, busy() with busyText in
+// the language the program speaks, so every window that tells it tells it so; when the file kept
+// it from running (full disk, read-only, cannot be opened, I/O error, damaged), that reason from
+// the reason table in that language; else the database's own description.
 DbError statementError(const QSqlError& e);
 // What the user reads when another till kept the database past the busy wait.
 QString busyText(plat::ui::Lang lang);
@@ -141,11 +158,19 @@ class Db {
   QVariant scalar(const QString& sql, const QVariantList& binds = {});
 
   // Runs body inside one transaction: committed when body returns, rolled back (and the
-  // exception passed on) when it throws. Nested calls join the outer transaction.
+  // exception passed on) when it throws. Nested calls join the outer transaction. Before it
+  // begins, as before a write outside one, the connection is checked to hold the file at its path
+  // (see reopenIfLost).
   void transaction(const std::function<void()>& body);
   bool inTransaction() const { return depth_ > 0; }
 
   QSqlDatabase handle() const;
+
+  // When the connection is closed, or the file it holds is no longer the one at its path (the
+  // folder removed and put back, the file replaced), opens it again on that path as open() does
+  // and throws a FileError: Reopened (nothing was written; the same work may be done again), or
+  // CannotReopen (what the user can do). Does nothing for a connection never opened.
+  void reopenIfLost();
 
   // The tables a database of this program holds.
   static const QStringList& requiredTables();

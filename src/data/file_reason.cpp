@@ -1,8 +1,12 @@
 #include "data/file_reason.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/qt_texts.h"
 
 namespace data {
 
@@ -49,6 +53,24 @@ const ReasonText kReasons[] = {
   {Kind::NoFileName, "No file name was given.", "ไม่ได้ระบุชื่อแฟ้ม"},
   {Kind::TooLong, "The path '%1' is too long to open a database by.",
    "ตำแหน่ง '%1' ยาวเกินกว่าจะเปิดฐานข้อมูลได้"},
+  {Kind::DiskFull, "The disk that holds '%1' is full", "ดิสก์ที่เก็บแฟ้ม '%1' เต็ม ไม่มีที่ว่างเหลือ"},
+  {Kind::ReadOnly, "'%1' cannot be written: the file or its folder is read-only",
+   "เขียนแฟ้ม '%1' ไม่ได้ เพราะแฟ้มหรือโฟลเดอร์ของแฟ้มนี้อ่านได้อย่างเดียว"},
+  {Kind::OpenFailed, "Could not open '%1' or the journal beside it",
+   "เปิดแฟ้ม '%1' หรือบันทึกการเปลี่ยนแปลงที่อยู่ข้างกันไม่ได้"},
+  {Kind::IoError, "Reading or writing '%1' failed on the disk", "อ่านหรือเขียนแฟ้ม '%1' บนดิสก์ไม่สำเร็จ"},
+  {Kind::Moved, "'%1' was moved or removed while in use", "แฟ้ม '%1' ถูกย้ายหรือถูกลบไปขณะใช้งานอยู่"},
+  {Kind::Closed,
+   "The database '%1' is closed, so nothing was read or saved; it is opened again at the next save.",
+   "ฐานข้อมูล '%1' ถูกปิดอยู่ จึงไม่ได้อ่านหรือบันทึกข้อมูลใด ระบบจะเปิดฐานข้อมูลอีกครั้งเมื่อบันทึกครั้งต่อไป"},
+  {Kind::Reopened,
+   "The database '%1' had been closed or moved and has now been opened again; nothing was saved.",
+   "ฐานข้อมูล '%1' ถูกปิดหรือถูกย้ายไป และได้เปิดขึ้นใหม่แล้ว ยังไม่ได้บันทึกข้อมูลใด"},
+  {Kind::CannotReopen,
+   "The database '%1' cannot be opened, so nothing was saved. Put the database file back in its "
+   "place (or a backup copy of it), then try again; if it still cannot be opened, restart the program.",
+   "เปิดฐานข้อมูล '%1' ไม่ได้ จึงยังไม่ได้บันทึกข้อมูลใด โปรดนำแฟ้มฐานข้อมูล (หรือแฟ้มข้อมูลสำรอง) "
+   "กลับไปไว้ที่เดิมแล้วลองอีกครั้ง หากยังเปิดไม่ได้ โปรดปิดแล้วเปิดโปรแกรมใหม่"},
 };
 
 // The system's reasons a user meets here, in Thai; in English they are the system's own words.
@@ -111,7 +133,45 @@ QString tell(const FileReason& r, Lang lang) {
 
 QString tell(const DbError& e, Lang lang) {
   if (const auto* f = dynamic_cast<const FileError*>(&e)) return tell(f->reason(), lang);
+  if (const FileReason r = reasonOf(e); r.kind != Kind::None) return tell(r, lang);
   return e.text();
+}
+
+FileReason reasonOfCode(int code, const QString& path, int sysErr) {
+  switch (code) {
+    case SQLITE_READONLY_DBMOVED:
+      return FileReason(Kind::Moved, path);
+    case SQLITE_READONLY_ROLLBACK:
+      return FileReason(Kind::JournalUnplayed, path);
+    default:
+      break;
+  }
+  switch (code & 0xff) {
+    case SQLITE_FULL:
+      return FileReason(Kind::DiskFull, path);
+    case SQLITE_READONLY:
+      return FileReason(Kind::ReadOnly, path);
+    case SQLITE_CANTOPEN:
+      // The journal could not be made beside a file in a folder that cannot be written.
+      if (sysErr == EROFS || sysErr == EACCES || sysErr == EPERM) return FileReason(Kind::ReadOnly, path);
+      return FileReason(Kind::OpenFailed, path, sysErr);
+    case SQLITE_IOERR:
+      // A write past the size the system allows is the disk being full to this program.
+      if (sysErr == ENOSPC || sysErr == EDQUOT || sysErr == EFBIG)
+        return FileReason(Kind::DiskFull, path, sysErr);
+      return FileReason(Kind::IoError, path, sysErr);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return FileReason(Kind::Damaged, path);
+    default:
+      return FileReason();
+  }
+}
+
+FileReason reasonOf(const DbError& e) { return reasonOfCode(e.code(), e.file(), e.sysErr()); }
+
+FileError closedError(const QString& path) {
+  return FileError(FileReason(Kind::Closed, path), plat::programLanguage());
 }
 
 }  // namespace data

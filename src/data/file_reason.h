@@ -30,6 +30,15 @@ struct FileReason {
     CannotWrite,
     NoFileName,
     TooLong,  // a path longer than SQLite opens a database by
+    // A statement or a write that the file kept from being done, by SQLite's result code.
+    DiskFull,      // no room left on the disk
+    ReadOnly,      // the file or its folder cannot be written
+    OpenFailed,    // the file or its journal could not be opened during the day
+    IoError,       // a read or write the disk refused
+    Moved,         // the file was moved or removed while in use
+    Closed,        // the connection is closed
+    Reopened,      // the connection was closed or its file moved, and it has been opened again
+    CannotReopen,  // the connection could not be opened again on its file
   };
   explicit FileReason(Kind k = Kind::None, QString p = {}, int err = 0, QString w = {})
       : kind(k), path(std::move(p)), sysErr(err), words(std::move(w)) {}
@@ -46,12 +55,24 @@ class FileError : public DbError {
  public:
   explicit FileError(FileReason reason)
       : DbError(tell(reason, plat::ui::Lang::English)), reason_(std::move(reason)) {}
+  // The same, its text in lang (for a failure told to the user as it happens).
+  FileError(FileReason reason, plat::ui::Lang lang)
+      : DbError(tell(reason, lang)), reason_(std::move(reason)) {}
   const FileReason& reason() const { return reason_; }
 
  private:
   FileReason reason_;
 };
-// The reason of e in lang: a FileError's from the table, another DbError's text as it is.
+// The reason of e in lang: a FileError's from the table, a statement's that the file kept from
+// running (its SQLite code) from the table, another DbError's text as it is.
 QString tell(const DbError& e, plat::ui::Lang lang);
+
+// The reason of an SQLite extended result code that the file caused (full disk, read-only,
+// cannot be opened, I/O error, damaged, moved), naming path; Kind::None for any other code.
+FileReason reasonOfCode(int code, const QString& path, int sysErr = 0);
+// The reason of a statement's failure by its code, Kind::None when the file did not cause it.
+FileReason reasonOf(const DbError& e);
+// The failure of a statement on a connection that is closed, in the program's language.
+FileError closedError(const QString& path);
 
 }  // namespace data

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "data/db.h"
 #include "data/tell_failure.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
@@ -248,11 +249,18 @@ void RecordForm::cmdNew_Click() {
 
 void RecordForm::cmdInsert_Click() {
   data::InsertOutcome outcome = data::InsertOutcome::Inserted;
-  if (!data::tellOnFailure([&] {
-        outcome = data::insertPartner(*layout_.table, recordValues());
-        if (outcome == data::InsertOutcome::Inserted) reread();
-      }))
+  try {
+    outcome = data::insertPartner(*layout_.table, recordValues());
+  } catch (const data::DbError& e) {
+    // Nothing was written; the boxes keep what the user typed.
+    tell(data::notSavedText(
+        e, shell::L(QStringLiteral("ยังไม่ได้เพิ่มข้อมูลนี้: "), QStringLiteral("The record was not inserted: ")),
+        shell::L(QStringLiteral("ข้อมูลยังอยู่บนหน้าจอ โปรดกดเพิ่มอีกครั้ง"),
+                 QStringLiteral("It stays on the screen; please press Insert again.")),
+        shell::lang()));
     return;
+  }
+  if (outcome == data::InsertOutcome::Inserted && !data::tellOnFailure([&] { reread(); })) return;
   if (outcome != data::InsertOutcome::Inserted) {
     // The boxes keep what the user typed, so the id can be changed and Insert pressed again.
     tell(shell::L(layout_.changeIdThai, layout_.changeIdEnglish));

@@ -572,17 +572,27 @@ void BuyForm::showRefusal(const data::InvoiceRefused& r) {
   }
 }
 
-bool BuyForm::saved(const std::function<void()>& write) {
+bool BuyForm::saved(const std::function<void()>& write, const QString& notSaved, const QString& again) {
   try {
     write();
     return true;
   } catch (const data::InvoiceRefused& r) {
     showRefusal(r);
   } catch (const data::DbError& e) {
-    say(e.text());
+    say(data::notSavedText(e, notSaved, again, shell::lang()));
   }
   return false;
 }
+
+namespace {
+QString invoiceNotSaved() {
+  return L(QStringLiteral("บิลซื้อนี้ยังไม่ได้บันทึก: "), QStringLiteral("The purchase invoice was not saved: "));
+}
+QString pressAgain() {
+  return L(QStringLiteral("บิลซื้อยังอยู่บนหน้าจอ โปรดกดปุ่มเดิมอีกครั้ง"),
+           QStringLiteral("It stays on the screen; please press the same button again."));
+}
+}  // namespace
 
 void BuyForm::cmdCommit_Click() {
   if (ask(L(QStringLiteral("จะทำการเก็บข้อมูลหรือไม่"), QStringLiteral("Do you want to save this data")))) {
@@ -598,10 +608,14 @@ void BuyForm::cmdCommit_Click() {
     }
     // Saved lines removed from the grid go from the invoice too, as Edit Inv does it.
     const QStringList removed = lines_.removedLoaded();
-    if (!saved([&] {
-          data::commitLines(date, shown_ ? shown_->date : date, txtSupId->text(), lines, plat::timeNow(),
-                            removed, shown_ ? shown_->buyId : QString());
-        }))
+    if (!saved(
+            [&] {
+              data::commitLines(date, shown_ ? shown_->date : date, txtSupId->text(), lines, plat::timeNow(),
+                                removed, shown_ ? shown_->buyId : QString());
+            },
+            invoiceNotSaved(),
+            L(QStringLiteral("บิลซื้อยังอยู่บนหน้าจอ โปรดกดเก็บข้อมูลการซื้ออีกครั้ง"),
+              QStringLiteral("It stays on the screen; please commit it again."))))
       return;
     Command1_Click();
   }
@@ -668,7 +682,9 @@ void BuyForm::cmdEditInv_Click() {
     return;
   const QVector<data::LineToSave> lines = lines_.toSave();
   const QStringList removed = lines_.removedLoaded();
-  if (!saved([&] { data::rewriteInvoice(*key, txtSupId->text(), lines, removed, plat::timeNow()); })) return;
+  if (!saved([&] { data::rewriteInvoice(*key, txtSupId->text(), lines, removed, plat::timeNow()); },
+             invoiceNotSaved(), pressAgain()))
+    return;
   Command1_Click();
   cmdEditInv->hide();
   cmdCommit->show();
@@ -692,7 +708,10 @@ void BuyForm::cmdDelInv_Click() {
   if (!ask(L(QStringLiteral("ต้องการลบบิลซื้อเลขที่ "), QStringLiteral("Do you want to delete Invoice No.")) +
            key->buyId))
     return;
-  if (!saved([&] { data::deleteInvoice(*key); })) return;
+  if (!saved([&] { data::deleteInvoice(*key); },
+             L(QStringLiteral("บิลซื้อนี้ยังไม่ได้ลบ: "), QStringLiteral("The purchase invoice was not deleted: ")),
+             pressAgain()))
+    return;
   clearForm();
   enterEntryMode();
 }

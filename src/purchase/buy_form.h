@@ -150,8 +150,9 @@ class BuyForm : public plat::Form {
   void renderRow(int row);
   // Shows why the database refused to save the invoice.
   void showRefusal(const data::InvoiceRefused& r);
-  // Runs a write of the invoice; false (after telling why) when it was refused or failed.
-  bool saved(const std::function<void()>& write);
+  // Runs a write of the invoice; false (after telling why) when it was refused or failed. A
+  // failure is told after notSaved (what was not done) and ends with again (how to do it again).
+  bool saved(const std::function<void()>& write, const QString& notSaved, const QString& again);
 
   plat::ui::Controls controls_;
   BuyLines lines_;

@@ -839,9 +839,14 @@ void MainForm::cmdReceive_Click() {
         e.busy() ? data::busyText(shell::lang()) +
                        shell::L(QStringLiteral(" บิลนี้ยังไม่ได้บันทึก โปรดกดรับเงินอีกครั้ง"),
                                 QStringLiteral(" The bill was not posted; please finish it again."))
-                 : shell::L(QStringLiteral("บันทึกบิลไม่ได้ บิลนี้ยังไม่ได้บันทึก: "),
-                            QStringLiteral("The bill was not posted: ")) +
-                       e.text());
+                 : data::notSavedText(
+                       e,
+                       shell::L(QStringLiteral("บันทึกบิลไม่ได้ บิลนี้ยังไม่ได้บันทึก: "),
+                                QStringLiteral("The bill was not posted: ")),
+                       shell::L(QStringLiteral("บิลยังอยู่บนหน้าจอ โปรดกดปุ่ม %1 อีกครั้ง")
+                                    .arg(cmdReceive->text().remove(QLatin1Char('&'))),
+                                QStringLiteral("The bill stays on the screen; please finish it again.")),
+                       shell::lang()));
     return;
   }
   curBillNo_ = print::billNoText(billNo);

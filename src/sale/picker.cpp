@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/db.h"
+#include "data/file_reason.h"
 #include "sale/entry.h"
 
 namespace sale {
@@ -35,8 +36,7 @@ bool ReusedSelect::run(const QVariantList& binds) {
 
 QVector<PickItem> ReusedSelect::items(const QVariantList& binds) {
   QSqlDatabase db = data::Conn().handle();
-  if (!db.isOpen())
-    throw data::DbError(QStringLiteral("Operation is not allowed when the object is closed."));
+  if (!db.isOpen()) throw data::closedError(data::Conn().path());
   const auto prepare = [&] {
     q_ = std::make_unique<QSqlQuery>(db);
     q_->setForwardOnly(true);

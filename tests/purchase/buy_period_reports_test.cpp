@@ -305,7 +305,10 @@ TEST_F(BuyPeriodTest, AFailedReadIsToldAndLeavesNothingOfTheLastDay) {
   data::Conn().close();
   f->DTPDate1->setDate(QDate(2024, 3, 31));
   f->cmdShow_Click();
-  EXPECT_EQ(dialogs.lastMessage(), "Operation is not allowed when the object is closed.");
+  EXPECT_EQ(dialogs.lastMessage(),
+            QStringLiteral("The database '%1' is closed, so nothing was read or saved; it is "
+                           "opened again at the next save.")
+                .arg(data::Conn().path()));
   EXPECT_EQ(f->FGrid->Rows(), 0);
   EXPECT_EQ(f->LstCate->count(), 0);
   EXPECT_EQ(totals(*f), (QStringList{"", "", ""}));
