@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -29,8 +31,14 @@ bool waitHeld(const std::function<bool()>& done, QDeadlineTimer deadline) {
 }
 
 namespace {
+// How long a caller waits for its job before it runs the event loop: a job that ends within a
+// moment (the usual case) lets nothing else run in between.
+constexpr std::chrono::milliseconds kMoment(200);
+
 struct Job {
   std::function<void()> work;
+  std::mutex mutex;
+  std::condition_variable ended;
   std::atomic<bool> done{false};
   std::atomic<bool> givenUp{false};
   std::atomic<bool> started{false};
@@ -62,7 +70,11 @@ struct WorkQueue::State {
         std::lock_guard lock(mutex);
         current.reset();
       }
-      job->done = true;
+      {
+        std::lock_guard lock(job->mutex);
+        job->done = true;
+      }
+      job->ended.notify_all();
     }
   }
 };
@@ -87,6 +99,12 @@ bool WorkQueue::run(std::function<void()> job, QDeadlineTimer deadline) {
     state_->jobs.push_back(j);
   }
   state_->wake.notify_one();
+  {
+    std::unique_lock lock(j->mutex);
+    const auto moment = std::min(
+        kMoment, std::chrono::duration_cast<std::chrono::milliseconds>(deadline.remainingTimeAsDuration()));
+    if (j->ended.wait_for(lock, moment, [&] { return j->done.load(); })) return true;
+  }
   if (waitHeld([&] { return j->done.load(); }, deadline)) return true;
   j->givenUp = true;
   return j->done;

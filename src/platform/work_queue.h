@@ -18,7 +18,8 @@ class WorkQueue {
   WorkQueue(const WorkQueue&) = delete;
   WorkQueue& operator=(const WorkQueue&) = delete;
 
-  // Queues job behind the jobs before it and waits for it as waitHeld does. True when it ran to
+  // Queues job behind the jobs before it and waits for it: a moment as it is, then as waitHeld
+  // does. True when it ran to
   // its end by the deadline; otherwise it is given up: not started if it has not, or left to end
   // on its own, so the job must keep whatever it touches alive itself (capture by value).
   bool run(std::function<void()> job, QDeadlineTimer deadline);
