@@ -163,9 +163,10 @@ class DeviceFaults : public salefx::SaleScreenTest {
 TEST_F(DeviceFaults, LptOneThatTakesNothingHoldsNothingUpAndIsTold) {
   const QString lpt = plat::installPath(QStringLiteral("LPT1"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(lpt).constData(), 0600), 0);
-  // Lets a program that waits in open go, after a while.
-  Beside reader(QStringLiteral("sleep %1; exec timeout 10 cat \"$0\" >/dev/null").arg(kWatchdogSeconds),
-                {lpt});
+  // Readers that let a program waiting in open go, after a while.
+  Beside reader(
+      QStringLiteral("sleep %1; for i in 1 2 3 4 5 6; do timeout 10 cat \"$0\"; done").arg(kWatchdogSeconds),
+      {lpt});
   plat::FakePrinters printers{{QStringLiteral("BillPrinter")}};
   struct Case {
     const char* what;
