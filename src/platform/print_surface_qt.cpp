@@ -192,14 +192,17 @@ void QtPrintSurface::send() {
   QProcess lp;
   lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), queue_, QStringLiteral("-t"), printer_->docName(),
                                   QStringLiteral("--"), spool});
-  // lp runs beside the program; a server that does not take the job in time loses it.
-  const bool ended =
-      waitHeld([&] { return lp.state() == QProcess::NotRunning; }, QDeadlineTimer(kSendWaitMs));
+  // lp runs beside the program; a server that does not take the job in time loses it. It usually
+  // ends within a moment, and nothing else runs in between then.
+  const bool ended = lp.waitForFinished(200) || waitHeld([&] { return lp.state() == QProcess::NotRunning; },
+                                                         QDeadlineTimer(kSendWaitMs));
   if (!ended) {
     lp.kill();
     lp.waitForFinished(1000);
   }
-  const bool done = ended && lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
+  // An lp that could not start has no exit of its own to tell.
+  const bool done = ended && lp.error() == QProcess::UnknownError &&
+                    lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
   const QString said = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
   QFile::remove(spool);
   if (!done) {
