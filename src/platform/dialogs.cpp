@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <vector>
 
@@ -30,7 +29,7 @@ struct Preselection {
 Preselection preselection(const QString& firstChoice) {
   const QStringList installed = printers().installed();
   // Without a default the dialog would show a printer of its own, which then looks picked.
-  const QString def = QPrinterInfo::defaultPrinterName();
+  const QString def = systemDefaultPrinter();
   const QString fallback = installed.contains(def) ? def : installed.value(0);
   const QString wanted = g_dialogChoice ? *g_dialogChoice : firstChoice;
   if (wanted.isEmpty()) return {fallback, {}};
@@ -118,6 +117,15 @@ QString dialogPrinter(const QString& firstChoice) { return preselection(firstCho
 void forgetDialogPrinter() { g_dialogChoice.reset(); }
 
 bool Dialogs::printDialog(PrintDialogRequest& request) {
+  // The dialog asks the print server about every printer as it is built: one that does not answer
+  // would hold the program.
+  if (!printers().answers()) {
+    message(QCoreApplication::translate("plat::Dialogs",
+                                        "Nothing was printed: the print server does not answer. Please print "
+                                        "again in a moment."),
+            {}, Icon::Warning);
+    return false;
+  }
   // A dialog without a printer would show an empty name, and its Print would print nothing.
   if (printers().installed().isEmpty()) {
     message(noPrinterText(request), {}, Icon::Warning);

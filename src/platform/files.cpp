@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+
+#include "platform/work_queue.h"
 
 namespace plat {
 
@@ -90,17 +95,28 @@ QString shippedDir() {
 
 QString shippedPath(const QString& fileName) { return shippedDir() + '/' + fileName; }
 
-QString comPortDevice(int n) {
-  const QString link = installPath(QStringLiteral("COM%1").arg(n));
-  if (QFileInfo::exists(link)) return link;
-  return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+QString deviceDir() {
+  const QByteArray env = qgetenv("QUORVANEL_DEVICES");
+  if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+  return QStringLiteral("/dev");
 }
 
-QString lptDevice() {
-  const QString link = installPath(QStringLiteral("LPT1"));
-  if (QFileInfo::exists(link)) return link;
-  return QStringLiteral("/dev/lp0");
+namespace {
+// An entry of the installation folder is the user's choice of device, also a link that leads
+// nowhere: that port is then missing, and its bytes never go to the machine's own port instead.
+QString portDevice(const QString& entry, const QString& fallback) {
+  const QString link = installPath(entry);
+  const QFileInfo info(link);
+  if (info.exists() || info.isSymLink()) return link;
+  return deviceDir() + '/' + fallback;
 }
+}  // namespace
+
+QString comPortDevice(int n) {
+  return portDevice(QStringLiteral("COM%1").arg(n), QStringLiteral("ttyS%1").arg(n - 1));
+}
+
+QString lptDevice() { return portDevice(QStringLiteral("LPT1"), QStringLiteral("lp0")); }
 
 bool replaceFileAtomic(const QString& path, const QByteArray& bytes, QString* error, bool* diskFull) {
   QSaveFile f(path);
@@ -129,17 +145,70 @@ bool replaceFileAtomic(const QString& path, const QByteArray& bytes, QString* er
   return true;
 }
 
-bool writeRawPort(const QByteArray& bytes, QString* error) {
-  QFile port(lptDevice());
-  // Append keeps a test file's earlier output and is what a device expects anyway.
-  if (!port.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-    if (error) *error = port.errorString();
+namespace {
+// The bytes to path by the deadline. Opened without O_CREAT, so no file appears where a device
+// was expected, and without blocking, so a printer off line or a fifo nobody reads fails or waits
+// in poll, never in open or write. Append keeps a test file's earlier output.
+bool writeBytesTo(const QByteArray& path, const QByteArray& bytes, QDeadlineTimer deadline, int* err) {
+  const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *err = errno;
     return false;
   }
-  const bool ok = port.write(bytes) == bytes.size();
-  if (!ok && error) *error = port.errorString();
-  port.close();
-  return ok;
+  qsizetype sent = 0;
+  *err = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent));
+    if (n > 0) {
+      sent += n;
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      *err = errno;
+      break;
+    }
+    const qint64 left = deadline.remainingTime();
+    if (left == 0) {
+      *err = ETIMEDOUT;
+      break;
+    }
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
+      *err = errno;
+      break;
+    }
+  }
+  ::close(fd);
+  return *err == 0;
+}
+
+// The raw port's one queue: receipts and drawer kicks leave in the order they were given.
+WorkQueue& rawPortQueue() {
+  static WorkQueue* q = new WorkQueue;  // never ended: a job that hangs must not hang the exit
+  return *q;
+}
+
+constexpr int kRawPortDeadlineMs = 4000;
+}  // namespace
+
+bool writeRawPort(const QByteArray& bytes, QString* error) {
+  struct Result {
+    std::atomic<bool> ok{false};
+    std::atomic<int> err{0};
+  };
+  auto result = std::make_shared<Result>();
+  const QDeadlineTimer deadline(kRawPortDeadlineMs);
+  const QByteArray path = QFile::encodeName(lptDevice());
+  const bool ran = rawPortQueue().run(
+      [=] {
+        int err = 0;
+        result->ok = writeBytesTo(path, bytes, deadline, &err);
+        result->err = err;
+      },
+      QDeadlineTimer(kRawPortDeadlineMs + 1000));
+  if (ran && result->ok) return true;
+  if (error) *error = QString::fromLocal8Bit(std::strerror(ran ? result->err.load() : ETIMEDOUT));
+  return false;
 }
 
 }  // namespace plat

@@ -25,9 +25,12 @@ void tightenFiles(const QString& path);
 // Where the shipped files lie: $QUORVANEL_SHIPPED when set, else "shipped" beside the executable.
 QString shippedDir();
 QString shippedPath(const QString& fileName);
-// COM port n: <install>/COMn when that exists, else /dev/ttyS<n-1>.
+// The machine's device folder: $QUORVANEL_DEVICES when set (tests), else /dev.
+QString deviceDir();
+// COM port n: <install>/COMn when that entry is there (also a link that leads nowhere, which is then
+// a missing port), else <devices>/ttyS<n-1>.
 QString comPortDevice(int n);
-// LPT1: <install>/LPT1 when that exists, else /dev/lp0.
+// LPT1: <install>/LPT1 when that entry is there, as for a COM port, else <devices>/lp0.
 QString lptDevice();
 
 // Replaces path with bytes through a temporary file in the same folder and a rename, so a failed
@@ -35,6 +38,8 @@ QString lptDevice();
 // the failure was a lack of room: a full disk, a quota or a file size limit. The new file is 0600.
 bool replaceFileAtomic(const QString& path, const QByteArray& bytes, QString* error,
                        bool* diskFull = nullptr);
-// Writes bytes to the raw port (LPT1), opening and closing it at this call on every path.
+// Writes bytes to the raw port (LPT1), opening and closing it at this call on every path. The port
+// is written on a thread of its own, one call after another, within a few seconds; meanwhile the
+// event loop runs with the user's input held. False with *error when it will not open or take them.
 bool writeRawPort(const QByteArray& bytes, QString* error);
 }  // namespace plat

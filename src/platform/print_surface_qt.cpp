@@ -11,7 +11,10 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <mutex>
 #include <optional>
+
+#include "platform/work_queue.h"
 
 namespace plat {
 
@@ -31,7 +34,8 @@ enum class Problem {
   Ended,
   NotAccepted,
   NoNewPage,
-  NotSent
+  NotSent,
+  NoAnswer
 };
 const char* const kProblemTexts[] = {
     QT_TRANSLATE_NOOP("plat::Printers", "No printer is installed"),
@@ -43,11 +47,71 @@ const char* const kProblemTexts[] = {
     QT_TRANSLATE_NOOP("plat::Printers", "The printer %1 did not accept the job"),
     QT_TRANSLATE_NOOP("plat::Printers", "The printer %1 refused a new page"),
     QT_TRANSLATE_NOOP("plat::Printers", "The job could not be sent to %1"),
+    QT_TRANSLATE_NOOP("plat::Printers", "The print server does not answer"),
 };
 
 QString problemText(Problem p, const QString& printer = {}) {
   const QString t = QCoreApplication::translate("plat::Printers", kProblemTexts[static_cast<int>(p)]);
   return t.contains(QLatin1String("%1")) ? t.arg(printer) : t;
+}
+
+// The print server is asked on a thread of its own, one question after another, and waited for with
+// the event loop running and the user's input held, for a few seconds at most; while a question is
+// still unanswered past that, the next ones are not asked at all. The thread is never ended: one
+// that waits in the print system must not hold up the program's exit.
+constexpr int kServerWaitMs = 3000;
+// lp sends the spool file to the server: a few seconds more for a long document.
+constexpr int kSendWaitMs = 8000;
+
+WorkQueue& serverQueue() {
+  static WorkQueue* q = new WorkQueue;
+  return *q;
+}
+
+bool askServer(std::function<void()> question) {
+  if (serverQueue().stuck()) return false;
+  return serverQueue().run(std::move(question), QDeadlineTimer(kServerWaitMs));
+}
+
+// The server's last answer: its printers and its default one.
+struct Directory {
+  std::mutex mutex;
+  QStringList names;
+  QString defaultName;
+  bool answered = false;  // whether the last look-up was answered
+};
+Directory& directory() {
+  static Directory d;
+  return d;
+}
+
+// Asks the server for its printers again; the list keeps its last answer when it does not answer.
+void lookUp() {
+  struct Answer {
+    QStringList names;
+    QString defaultName;
+  };
+  auto answer = std::make_shared<Answer>();
+  const bool answered = askServer([answer] {
+    answer->names = QPrinterInfo::availablePrinterNames();
+    answer->defaultName = QPrinterInfo::defaultPrinterName();
+  });
+  Directory& d = directory();
+  std::lock_guard lock(d.mutex);
+  d.answered = answered;
+  if (!answered) return;
+  d.names = answer->names;
+  d.defaultName = answer->defaultName;
+}
+
+QStringList knownPrinters() {
+  std::lock_guard lock(directory().mutex);
+  return directory().names;
+}
+
+QString knownDefault() {
+  std::lock_guard lock(directory().mutex);
+  return directory().defaultName;
 }
 
 }  // namespace
@@ -128,8 +192,17 @@ void QtPrintSurface::send() {
   QProcess lp;
   lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), queue_, QStringLiteral("-t"), printer_->docName(),
                                   QStringLiteral("--"), spool});
-  const bool done =
-      lp.waitForFinished(60000) && lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
+  // lp runs beside the program; a server that does not take the job in time loses it. It usually
+  // ends within a moment, and nothing else runs in between then.
+  const bool ended = lp.waitForFinished(200) || waitHeld([&] { return lp.state() == QProcess::NotRunning; },
+                                                         QDeadlineTimer(kSendWaitMs));
+  if (!ended) {
+    lp.kill();
+    lp.waitForFinished(1000);
+  }
+  // An lp that could not start has no exit of its own to tell.
+  const bool done = ended && lp.error() == QProcess::UnknownError &&
+                    lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0;
   const QString said = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
   QFile::remove(spool);
   if (!done) {
@@ -169,11 +242,25 @@ Printers*& installedPrinters() {
 }
 }  // namespace
 
-QStringList installedPrinterNames() { return QPrinterInfo::availablePrinterNames(); }
+QStringList installedPrinterNames() {
+  lookUp();
+  return knownPrinters();
+}
+
+bool printServerAnswers() {
+  lookUp();
+  std::lock_guard lock(directory().mutex);
+  return directory().answered;
+}
+
+QString systemDefaultPrinter() {
+  lookUp();
+  return knownDefault();
+}
 
 QString currentPrinter() {
   if (chosenPrinter()) return *chosenPrinter();
-  return QPrinterInfo::defaultPrinterName();
+  return systemDefaultPrinter();
 }
 
 void setCurrentPrinter(const QString& name) { chosenPrinter() = name; }
@@ -183,36 +270,59 @@ void setPrinters(Printers* p) { installedPrinters() = p; }
 
 QStringList CupsPrinters::installed() { return installedPrinterNames(); }
 
+bool CupsPrinters::answers() { return printServerAnswers(); }
+
 std::shared_ptr<PrintSurface> CupsPrinters::openJob(const QString& printerName, const QString& docName,
                                                     QString* error) {
-  const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
-  if (info.isNull()) {
-    if (error)
-      *error = !printerName.isEmpty()              ? problemText(Problem::NotInstalled, printerName)
-               : installedPrinterNames().isEmpty() ? problemText(Problem::NoneInstalled)
-                                                   : problemText(Problem::NoneChosen);
+  // The queue's printer, page and margins come from the server, so the printer is made on its
+  // thread; once made it paints into a spool file of this job without asking the server again.
+  struct Made {
+    std::unique_ptr<QPrinter> printer;
+    std::optional<Problem> problem;
+    // A printer made after its caller gave up takes its spool file with it.
+    ~Made() {
+      if (printer) QFile::remove(printer->outputFileName());
+    }
+  };
+  auto made = std::make_shared<Made>();
+  const bool answered = askServer([made, printerName, docName] {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (info.isNull()) {
+      made->problem = Problem::NotInstalled;
+      return;
+    }
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (!printer->isValid()) {
+      made->problem = Problem::Unusable;
+      return;
+    }
+    printer->setDocName(docName);
+    const QPageLayout layout = printer->pageLayout();
+    const int resolution = printer->resolution();
+    QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/pos-print-XXXXXX.pdf"));
+    spool.setAutoRemove(false);
+    if (!spool.open()) {
+      made->problem = Problem::NoSpool;
+      return;
+    }
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(spool.fileName());
+    printer->setPageLayout(layout);
+    printer->setResolution(resolution);
+    made->printer = std::move(printer);
+  });
+  if (!answered || !made->printer) {
+    if (error) {
+      const Problem p = !answered ? Problem::NoAnswer : *made->problem;
+      if (p == Problem::NotInstalled && printerName.isEmpty())
+        *error =
+            problemText(installedPrinterNames().isEmpty() ? Problem::NoneInstalled : Problem::NoneChosen);
+      else
+        *error = problemText(p, printerName);
+    }
     return nullptr;
   }
-  auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-  if (!printer->isValid()) {
-    if (error) *error = problemText(Problem::Unusable, printerName);
-    return nullptr;
-  }
-  printer->setDocName(docName);
-  // The queue's page and margins, painted into a spool file of this job.
-  const QPageLayout layout = printer->pageLayout();
-  const int resolution = printer->resolution();
-  QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/pos-print-XXXXXX.pdf"));
-  spool.setAutoRemove(false);
-  if (!spool.open()) {
-    if (error) *error = problemText(Problem::NoSpool, printerName);
-    return nullptr;
-  }
-  printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(spool.fileName());
-  printer->setPageLayout(layout);
-  printer->setResolution(resolution);
-  return std::make_shared<QtPrintSurface>(std::move(printer), printerName);
+  return std::make_shared<QtPrintSurface>(std::move(made->printer), printerName);
 }
 
 }  // namespace plat

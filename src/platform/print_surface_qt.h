@@ -56,8 +56,15 @@ class QtPrintSurface : public PrintSurface {
   bool finished_ = false;
 };
 
-// The names of the installed printers (CUPS queues), in the print system's order.
+// The print server is asked on a thread of its own and waited for a few seconds at most, with the
+// event loop running and the user's input held; one that does not answer holds nothing up.
+// The names of the installed printers (CUPS queues), in the print system's order: the server's
+// answer now, or its last one when it does not answer.
 QStringList installedPrinterNames();
+// Whether the print server answered when asked now.
+bool printServerAnswers();
+// The system's default printer, as the server said last.
+QString systemDefaultPrinter();
 // The program's current printer: the one chosen last this session, at first the system's default.
 // Choosing one never changes the system's default printer.
 QString currentPrinter();
@@ -69,6 +76,8 @@ class Printers {
  public:
   virtual ~Printers() = default;
   virtual QStringList installed() = 0;
+  // Whether the print system answers now (a dialog that would ask it more is not shown otherwise).
+  virtual bool answers() { return true; }
   // A new job on the named printer titled docName, or nullptr with *error.
   virtual std::shared_ptr<PrintSurface> openJob(const QString& printerName, const QString& docName,
                                                 QString* error) = 0;
@@ -82,6 +91,7 @@ void setPrinters(Printers* p);
 class CupsPrinters : public Printers {
  public:
   QStringList installed() override;
+  bool answers() override;
   std::shared_ptr<PrintSurface> openJob(const QString& printerName, const QString& docName,
                                         QString* error) override;
 };

@@ -261,9 +261,17 @@
         <source>The job could not be sent to %1</source>
         <translation>ส่งงานพิมพ์ไปยังเครื่องพิมพ์ %1 ไม่ได้</translation>
     </message>
+    <message>
+        <source>The print server does not answer</source>
+        <translation>ระบบการพิมพ์ไม่ตอบสนอง</translation>
+    </message>
 </context>
 <context>
     <name>plat::Dialogs</name>
+    <message>
+        <source>Nothing was printed: the print server does not answer. Please print again in a moment.</source>
+        <translation>ยังไม่ได้พิมพ์ เพราะระบบการพิมพ์ไม่ตอบสนอง โปรดสั่งพิมพ์ใหม่อีกครั้งในอีกสักครู่</translation>
+    </message>
     <message>
         <source>Nothing was printed: no printer is installed.</source>
         <translation>ไม่ได้พิมพ์ เพราะไม่มีเครื่องพิมพ์ติดตั้งอยู่ในเครื่องนี้</translation>

@@ -3,9 +3,12 @@
 #include <QSerialPort>
 
 #include "platform/files.h"
+#include "platform/work_queue.h"
 
 namespace plat {
 namespace {
+
+constexpr int kFlushMs = 2000;
 
 class QtSerialLine : public SerialLine {
  public:
@@ -25,14 +28,18 @@ class QtSerialLine : public SerialLine {
   bool isOpen() const override { return port_.isOpen(); }
   bool write(const QByteArray& bytes) override {
     if (!port_.isOpen()) return false;
+    port_.clearError();
     const bool ok = port_.write(bytes) == bytes.size();
-    port_.flush();
-    return ok;
+    port_.flush();  // as much as the line takes now, without waiting
+    // A line that went away (a pulled lead, a pty whose other end closed) fails here.
+    return ok && port_.error() == QSerialPort::NoError;
   }
   void flush() override {
     if (!port_.isOpen()) return;
-    while (port_.bytesToWrite() > 0)
-      if (!port_.waitForBytesWritten(1000)) break;
+    // Within one deadline, with the event loop running: a line that stops taking bytes holds
+    // nothing up.
+    waitHeld([this] { return port_.bytesToWrite() == 0 || port_.error() != QSerialPort::NoError; },
+             QDeadlineTimer(kFlushMs));
   }
   void close() override {
     if (port_.isOpen()) {

@@ -16,7 +16,8 @@ class SerialLine {
   virtual bool open(int port, QString* error) = 0;
   virtual bool isOpen() const = 0;
   virtual bool write(const QByteArray& bytes) = 0;
-  // Blocks until every written byte has left.
+  // Waits until every written byte has left, a few seconds at most, with the event loop running and
+  // the user's input held.
   virtual void flush() = 0;
   virtual void close() = 0;
 };

@@ -27,21 +27,45 @@ PoleDisplay::~PoleDisplay() {
 
 bool PoleDisplay::open(int port, QString* error) {
   if (line_) line_->close();
+  port_ = 0;
   line_ = plat::newSerialLine();
   if (!line_->open(port, error)) {
     line_.reset();
     return false;
   }
-  send("\r");
-  send(kFirstScreen);
-  send(kPriceLabel);
+  port_ = port;
+  sendLoad();
   return true;
 }
 
 bool PoleDisplay::isOpen() const { return line_ && line_->isOpen(); }
 
+void PoleDisplay::sendLoad() {
+  send("\r");
+  send(kFirstScreen);
+  send(kPriceLabel);
+}
+
+PoleDisplay::Line PoleDisplay::line() {
+  if (line_) return Line::Open;
+  if (port_ == 0) return Line::None;
+  // A display that dropped out is opened again without a word, and its load sequence puts its
+  // screens back in step before anything else.
+  line_ = plat::newSerialLine();
+  if (!line_->open(port_, nullptr)) {
+    line_.reset();
+    return Line::None;
+  }
+  sendLoad();
+  return line_ ? Line::Reopened : Line::None;
+}
+
 void PoleDisplay::send(const QByteArray& bytes) {
-  if (line_) line_->write(bytes);
+  // A write that fails closes the line at once; the next update opens it again.
+  if (line_ && !line_->write(bytes)) {
+    line_->close();
+    line_.reset();
+  }
 }
 
 void PoleDisplay::sendNumber(const QString& text) {
@@ -56,7 +80,7 @@ void PoleDisplay::screen(double saleTotal) {
 }
 
 void PoleDisplay::lineAdded(double unitPrice, double saleTotal) {
-  if (!line_) return;
+  if (line() == Line::None) return;
   sendNumber(plat::fmtMoney(unitPrice));
   screen(saleTotal);
 }
@@ -64,13 +88,13 @@ void PoleDisplay::lineAdded(double unitPrice, double saleTotal) {
 void PoleDisplay::lineEdited(double unitPrice, double saleTotal) { lineAdded(unitPrice, saleTotal); }
 
 void PoleDisplay::lineRemoved(double saleTotal) {
-  if (!line_) return;
+  if (line() == Line::None) return;
   sendNumber(QStringLiteral("0.00"));
   screen(saleTotal);
 }
 
 void PoleDisplay::finished(double tendered, double change) {
-  if (!line_) return;
+  if (line() == Line::None) return;
   sendNumber(plat::fmtMoney(tendered));
   send(kChangeLabel);
   sendNumber(plat::fmtMoney(change));
@@ -78,18 +102,20 @@ void PoleDisplay::finished(double tendered, double change) {
 }
 
 void PoleDisplay::reset() {
-  if (!line_) return;
+  // The load sequence of a line opened again already shows the empty screen.
+  if (line() != Line::Open) return;
   send(kResetScreen);
   send(kPriceLabel);
 }
 
 void PoleDisplay::clear() {
-  if (!line_) return;
+  if (line() != Line::Open) return;
   send(kClearScreen);
   send(kPriceLabel);
 }
 
 void PoleDisplay::close() {
+  port_ = 0;
   if (!line_) return;
   send(kUnloadCodes);
   send("\r");
@@ -97,6 +123,7 @@ void PoleDisplay::close() {
   send("\b");
   send("      ");
   send(kClearScreen);
+  if (!line_) return;
   line_->flush();
   line_->close();
   line_.reset();

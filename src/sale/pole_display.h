@@ -1,7 +1,8 @@
 #pragma once
 // The customer pole display (two lines of 20 characters fed as one stream of 40-character screens)
 // and the serial cash drawer kick, byte for byte. Every call is one or more single writes to the
-// line; a display with no open line sends nothing.
+// line; a display with no open line sends nothing. A write that fails closes the line, and the next
+// update opens it again quietly, its load sequence first.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -21,7 +22,8 @@ class PoleDisplay {
   PoleDisplay(const PoleDisplay&) = delete;
   PoleDisplay& operator=(const PoleDisplay&) = delete;
 
-  // Opens COM port `port` and sends the first screen. False with *error when the port will not open.
+  // Opens COM port `port` and sends the load sequence (the first screen). False with *error when the
+  // port will not open.
   bool open(int port, QString* error);
   bool isOpen() const;
 
@@ -37,15 +39,20 @@ class PoleDisplay {
   void reset();
   // Clear of the sale in progress.
   void clear();
-  // The unload sequence; the line then closes.
+  // The unload sequence; the line then closes and is not opened again.
   void close();
 
  private:
+  enum class Line { None, Open, Reopened };
+  // The line for an update: open, opened again after a dropout, or none.
+  Line line();
+  void sendLoad();
   void send(const QByteArray& bytes);
   void sendNumber(const QString& text);
   // "Total ", the total right-aligned, then the "Price " label for the next screen.
   void screen(double saleTotal);
   std::unique_ptr<plat::SerialLine> line_;
+  int port_ = 0;  // the port opened, to open again after a dropout; 0 when none
 };
 
 // The 21 "0" characters that open the drawer.

@@ -1,11 +1,18 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
+#include "support/heartbeat.h"
 #include "support/testenv.h"
 
 using namespace plat;
@@ -53,9 +60,11 @@ TEST(Files, ReplaceFailsWithoutTouchingAnything) {
 
 TEST(Files, PortsFollowLinksInTheInstallationFolder) {
   testenv::wipeInstallation();
-  EXPECT_EQ(comPortDevice(1), "/dev/ttyS0");
-  EXPECT_EQ(comPortDevice(15), "/dev/ttyS14");
-  EXPECT_EQ(lptDevice(), "/dev/lp0");
+  const QString devices = testenv::tempDir();
+  qputenv("QUORVANEL_DEVICES", devices.toLocal8Bit());
+  EXPECT_EQ(comPortDevice(1), devices + "/ttyS0");
+  EXPECT_EQ(comPortDevice(15), devices + "/ttyS14");
+  EXPECT_EQ(lptDevice(), devices + "/lp0");
   const QString lpt = installPath("LPT1");
   {
     QFile f(lpt);
@@ -72,5 +81,39 @@ TEST(Files, PortsFollowLinksInTheInstallationFolder) {
   QDir().mkpath(lpt);  // a port that cannot be opened for writing
   EXPECT_FALSE(writeRawPort("x", &error));
   EXPECT_FALSE(error.isEmpty());
+  testenv::wipeInstallation();
+  qunsetenv("QUORVANEL_DEVICES");
+}
+
+// A fifo whose reader takes nothing more stands for a printer whose driver stops taking bytes: the
+// write gives up after a few seconds, the event loop running all along. Before, it waited for good
+// (here, until the test's watchdog drained the fifo).
+TEST(Files, ARawPortThatStopsTakingBytesGivesUpWithoutHoldingTheEventLoop) {
+  testenv::wipeInstallation();
+  const QByteArray fifo = QFile::encodeName(installPath("LPT1"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const int filler = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  const QByteArray block(4096, 'f');
+  while (::write(filler, block.constData(), block.size()) > 0) {
+  }
+  ::close(filler);
+  std::atomic<bool> over{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 2000 && !over; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    char buf[4096];
+    while (!over)
+      if (::read(reader, buf, sizeof buf) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  testenv::Heartbeat heart;
+  QString error;
+  EXPECT_FALSE(writeRawPort("\x1B@receipt", &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_LT(heart.longestStallMs(), 5000);
+  over = true;
+  watchdog.join();
+  ::close(reader);
   testenv::wipeInstallation();
 }

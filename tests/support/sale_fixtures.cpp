@@ -48,8 +48,10 @@ double stockOf(const QString& pid) {
 
 int sellRows() { return data::Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Sell")).toInt(); }
 
-PtyCapture::PtyCapture(int port, const QString& file) : file_(file) {
-  link_ = plat::installPath(QStringLiteral("COM%1").arg(port));
+PtyCapture::PtyCapture(int port, const QString& file)
+    : PtyCapture(plat::installPath(QStringLiteral("COM%1").arg(port)), file) {}
+
+PtyCapture::PtyCapture(const QString& link, const QString& file) : file_(file), link_(link) {
   proc_.start(QStringLiteral("socat"),
               {QStringLiteral("-u"), QStringLiteral("pty,raw,echo=0,link=%1").arg(link_),
                QStringLiteral("OPEN:%1,creat,trunc").arg(file)});

@@ -29,10 +29,12 @@ int sellRows();
 class PtyCapture {
  public:
   PtyCapture(int port, const QString& file);
+  // The pty linked at link instead (a stand-in for a device of the machine).
+  PtyCapture(const QString& link, const QString& file);
   ~PtyCapture();
   PtyCapture(const PtyCapture&) = delete;
   PtyCapture& operator=(const PtyCapture&) = delete;
-  // Waits (up to 5 s) for the COMn link.
+  // Waits (up to 5 s) for the link.
   bool ready();
   // Waits until at least n bytes arrived (or 2 s passed) and returns them.
   QByteArray bytes(int n) const;
@@ -45,6 +47,5 @@ class PtyCapture {
 
 // Types text into w one character at a time, as key presses and releases.
 void typeKeys(QWidget* w, const QString& text);
-
 
 }  // namespace salefx
