@@ -20,9 +20,10 @@ enum class DbFileFault {
   NotAFile,    // it exists but is a folder, a device, a pipe or the like, not a regular file
   Unreadable,  // the file cannot be opened for reading
   NotSqlite,   // empty, text, or anything without the SQLite header
-  NotOurs,     // an SQLite file without this program's tables or their columns
+  NotOurs,     // an SQLite file whose structure is none the program has shipped
   Damaged,     // cut short or corrupt: a read fails or the quick check finds faults
   WalMode,     // kept in WAL mode: part of its data may sit in files beside it
+  BadValue,    // a value of another kind than its column's, too long, or NULL where none belongs
 };
 
 struct DbFileCheck {

@@ -110,7 +110,7 @@ TEST(CheckDatabaseFile, TellsEachKindOfUnusableFile) {
                {"empty.bak", DbFileFault::NotSqlite, "is empty"},
                {"half.bak", DbFileFault::Damaged, "malformed"},
                {"other.bak", DbFileFault::NotOurs, "is not a database of this program"},
-               {"columns.bak", DbFileFault::NotOurs, "table Product has no column pid"},
+               {"columns.bak", DbFileFault::NotOurs, "table Product has no column PId"},
                {"wal.bak", DbFileFault::WalMode, "WAL mode"}};
   for (const auto& c : cases) {
     const data::DbFileCheck check = data::checkDatabaseFile(dir + "/" + c.file);
