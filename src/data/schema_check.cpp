@@ -178,14 +178,18 @@ DbFileCheck difference(sqlite3* db, const QVector<SchemaObject>& have, const QSt
     if (!h || h->type != w.type) return notOurs(Kind::NoTable, shownAs, w.name);
     if (!(*h == w)) return tableDifference(db, w.name, shownAs);
   }
-  for (const SchemaObject& h : have) {
-    const SchemaObject* w = named(want, h.name);
-    if (w && w->type == h.type) continue;
-    if (h.type == QLatin1String("trigger")) return notOurs(Kind::ExtraTrigger, shownAs, {}, {}, h.name);
-    if (h.type == QLatin1String("view")) return notOurs(Kind::ExtraView, shownAs, {}, {}, h.name);
-    if (h.type == QLatin1String("index")) return notOurs(Kind::ExtraIndex, shownAs, h.table, {}, h.name);
-    if (h.type == QLatin1String("table")) return notOurs(Kind::ExtraTable, shownAs, {}, {}, h.name);
-    return notOurs(Kind::ExtraObject, shownAs, {}, {}, h.name);
+  // What acts on its own (a trigger) is named first, then what only shows or holds data.
+  for (const char* type : {"trigger", "view", "table", "index", ""}) {
+    for (const SchemaObject& h : have) {
+      const SchemaObject* w = named(want, h.name);
+      if (w && w->type == h.type) continue;
+      if (*type && h.type != QLatin1String(type)) continue;
+      if (h.type == QLatin1String("trigger")) return notOurs(Kind::ExtraTrigger, shownAs, {}, {}, h.name);
+      if (h.type == QLatin1String("view")) return notOurs(Kind::ExtraView, shownAs, {}, {}, h.name);
+      if (h.type == QLatin1String("index")) return notOurs(Kind::ExtraIndex, shownAs, h.table, {}, h.name);
+      if (h.type == QLatin1String("table")) return notOurs(Kind::ExtraTable, shownAs, {}, {}, h.name);
+      return notOurs(Kind::ExtraObject, shownAs, {}, {}, h.name);
+    }
   }
   for (const SchemaObject& w : want) {
     const SchemaObject* h = named(have, w.name);
@@ -292,7 +296,7 @@ DbFileCheck checkContent(sqlite3* db, const QString& shownAs) {
         return true;
       }))
     return damaged(shownAs, error);
-  if (faults != QStringList{QStringLiteral("ok")}) return damaged(shownAs, faults.join(QLatin1Char('\n')));
+  if (faults != QStringList{QStringLiteral("ok")}) return damaged(shownAs, faults.join(QStringLiteral("; ")));
 
   // Each table read once: the first row with a value out of its rule, and which.
   QStringList tables;
