@@ -36,18 +36,19 @@ struct DbFileCheck {
   bool ok() const { return fault == DbFileFault::None; }
 };
 
-// Checks that path is an SQLite file in rollback-journal mode holding every table of this program
-// with every column the program's template has, and passing PRAGMA quick_check. A journal left
-// beside it by a cut-short write is played back on a private copy first. Changes nothing beside
-// path. restoreDatabase makes this same check of its source.
+// Checks the file at path as a restore checks its source: read once into a private copy (a journal
+// beside it played back on the copy), whose header (UTF-8, no WAL), structure (one the program has
+// shipped: schema_check.h), integrity_check and values (column_rules.h) must be the program's.
+// Changes nothing beside path. restoreDatabase makes this same check, and compares the page size
+// with the database's too.
 DbFileCheck checkDatabaseFile(const QString& path);
 
-// Checks what the program's start needs of a database at path: a regular SQLite file holding
-// every table of this program. Changes nothing.
+// Checks what the program's start and the options need of a database at path: a regular SQLite
+// file, its texts in UTF-8, of a structure the program has shipped. Changes nothing.
 DbFileCheck checkDatabaseToOpen(const QString& path);
 
 // The first bytes of the file at path (read without waiting, so a pipe never holds the caller)
-// as SQLite's header: a reason None with *head those bytes (20 at the most) when they begin as
+// as SQLite's header: a reason None with *head those bytes (100 at the most) when they begin as
 // SQLite's do, else Unreadable (with the system's reason), Empty or NotSqlite.
 FileReason readSqliteHeader(const QString& path, QByteArray* head = nullptr);
 

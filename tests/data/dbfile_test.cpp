@@ -1,6 +1,7 @@
 #include "data/dbfile.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -420,6 +421,47 @@ TEST(RestoreDatabase, PutsTheContentInPlaceAndKeepsTheReplacedData) {
   EXPECT_EQ(products(kept), 4);
   EXPECT_EQ(filesIn(dir), (QStringList{"shop-before-restore-20240315-103005-2.bak",
                                        "shop-before-restore-20240315-103005.bak", "shop.db", "three.bak"}));
+}
+
+// The backup is read once, into a private copy only its owner reads, and that copy is what goes in:
+// a trigger put into the file on its stick while the restore waits for a till never arrives.
+TEST(RestoreDatabase, PutsInPlaceTheCopyItCheckedNotTheFileAsItIsLater) {
+  const QString dir = testenv::tempDir();
+  const QString db = productDb(dir, 3);
+  const QString stick = testenv::tempDir() + "/stick.bak";
+  data::backupDatabase(db, stick);
+  const QString other = testenv::tempDir() + "/other.bak";
+  ASSERT_TRUE(QFile::copy(stick, other));
+  QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+  {
+    data::Db conn;
+    conn.open(other);
+    conn.exec("CREATE TRIGGER zz AFTER INSERT ON Sell BEGIN UPDATE Security SET Permission = 0; END");
+    conn.exec("INSERT INTO Product (PId, PName) VALUES ('X', 'from the other file')");
+  }
+  sqlite3* till = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &till), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(till, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  int calls = 0;
+  QStringList privateModes;
+  data::restoreDatabase(db, stick, QDateTime(QDate(2024, 3, 15), QTime(10, 30)), [&] {
+    if (calls++ > 0) return;
+    for (const QString& f : QDir(dir).entryList({"*.~pos-temp-*"}, QDir::Files)) {
+      struct stat st {};
+      if (::stat(QFile::encodeName(dir + "/" + f).constData(), &st) == 0 && st.st_size > 0)
+        privateModes << QString::number(st.st_mode & 0777, 8);
+    }
+    // Another file copied over it, in place.
+    writeBytes(stick, readBytes(other));
+    sqlite3_exec(till, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  sqlite3_close(till);
+  EXPECT_GT(calls, 0);
+  EXPECT_EQ(privateModes, QStringList{"600"});
+  data::Db conn;
+  conn.open(db);
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'").toInt(), 0);
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM Product").toInt(), 3);
 }
 
 TEST(RestoreDatabase, RefusesAFileThatFailsTheCheckAndChangesNothing) {
