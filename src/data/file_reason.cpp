@@ -128,7 +128,7 @@ const ReasonText kReasons[] = {
    "'%1' มีข้อความยาวเกิน %5 ตัวอักษรในช่องข้อมูล %3 ของตาราง %2"},
   {Kind::ValueNull,
    "'%1' holds an empty value (NULL) in column %3 of table %2, which this program always fills.",
-   "'%1' มีค่าว่าง (NULL) ในช่องข้อมูล %3 ของตาราง %2 ซึ่งโปรแกรมนี้ใส่ค่าไว้เสมอ"},
+   "'%1' มีค่าว่างในช่องข้อมูล %3 ของตาราง %2 ซึ่งโปรแกรมนี้ใส่ค่าไว้เสมอ"},
 };
 
 // The system's reasons a user meets here, in Thai; in English they are the system's own words.

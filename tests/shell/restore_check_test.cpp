@@ -201,7 +201,7 @@ QVector<Crafted> craftedFiles() {
        "มีค่าผิดชนิดในช่องข้อมูล RemainQ ของตาราง Buy (เป็นข้อความ แต่ต้องเป็นตัวเลข)"},
       {"null.bak", "UPDATE Sell SET SellDate = NULL WHERE Comment = 2",
        "holds an empty value (NULL) in column SellDate of table Sell, which this program always fills.",
-       "มีค่าว่าง (NULL) ในช่องข้อมูล SellDate ของตาราง Sell ซึ่งโปรแกรมนี้ใส่ค่าไว้เสมอ"},
+       "มีค่าว่างในช่องข้อมูล SellDate ของตาราง Sell ซึ่งโปรแกรมนี้ใส่ค่าไว้เสมอ"},
       {"pages.bak", "PRAGMA page_size = 8192; VACUUM",
        "has pages of 8192 bytes; the database in use has pages of 4096 bytes.",
        "มีขนาดหน้าละ 8192 ไบต์ แต่ฐานข้อมูลที่ใช้อยู่มีขนาดหน้าละ 4096 ไบต์"},
