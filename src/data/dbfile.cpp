@@ -346,7 +346,7 @@ void rollBackCopy(const QString& path, const Scratch& scratch) {
 // structureOnly), its structure and, unless structureOnly, its integrity and values. *version is
 // the shipped structure it has.
 DbFileCheck inspect(const QString& path, const QString& shownAs, int pageSize, bool structureOnly,
-                    int* version = nullptr) {
+                    int* version = nullptr, const WhileWaiting& waiting = {}) {
   QByteArray head;
   if (FileReason r = readSqliteHeader(path, &head); r.kind != Kind::None) {
     r.path = shownAs;
@@ -355,6 +355,24 @@ DbFileCheck inspect(const QString& path, const QString& shownAs, int pageSize, b
   if (DbFileCheck c = checkHeaderBytes(head, shownAs, pageSize, structureOnly); !c.ok()) return c;
   Handle db(path, SQLITE_OPEN_READONLY);
   if (!db.opened()) return {DbFileFault::Unreadable, FileReason(Kind::Unreadable, shownAs, 0, db.error())};
+  // A check of a large file takes seconds: the window it runs from repaints meanwhile.
+  struct Repaint {
+    const WhileWaiting* waiting;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  } repaint{&waiting};
+  if (waiting)
+    sqlite3_progress_handler(
+        db.get(), 10000,
+        [](void* p) {
+          auto* r = static_cast<Repaint*>(p);
+          const auto now = std::chrono::steady_clock::now();
+          if (now - r->last >= std::chrono::milliseconds(20)) {
+            r->last = now;
+            (*r->waiting)();
+          }
+          return 0;
+        },
+        &repaint);
   if (DbFileCheck c = checkStructure(db.get(), shownAs, version); !c.ok() || structureOnly) return c;
   return checkContent(db.get(), shownAs);
 }
@@ -412,8 +430,8 @@ void copyLockedFile(sqlite3* db, int fd, const QString& dbPath, const QString& s
 // The check of checkDatabaseFile and of a restore. The file at path is read once into priv, a
 // private copy (a journal beside it played back on the copy), and that copy is what is checked and
 // brought to the current structure, so a file changed after it was read is never taken unchecked.
-// pageSize as inspect's.
-DbFileCheck checkSource(const QString& path, Scratch& priv, int pageSize) {
+// pageSize as inspect's; waiting is called while the check runs.
+DbFileCheck checkSource(const QString& path, Scratch& priv, int pageSize, const WhileWaiting& waiting = {}) {
   const DbFileCheck check = checkHeader(path);
   if (!check.ok()) return check;
   ::fchmod(priv.fd(), 0600);
@@ -422,7 +440,7 @@ DbFileCheck checkSource(const QString& path, Scratch& priv, int pageSize) {
   else
     copyInto(path, priv.fd(), priv.path());
   int version = 0;
-  const DbFileCheck inspected = inspect(priv.path(), path, pageSize, false, &version);
+  const DbFileCheck inspected = inspect(priv.path(), path, pageSize, false, &version, waiting);
   if (!inspected.ok()) return inspected;
   Handle db(priv.path(), SQLITE_OPEN_READWRITE);
   QString error;
@@ -589,7 +607,6 @@ QString keptCopyPath(const QString& dbPath, const QDateTime& when) {
 
 QString restoreDatabase(const QString& dbPath, const QString& source, const QDateTime& when,
                         const WhileWaiting& waiting) {
-  SharedWait wait(waiting);
   if (sameFile(dbPath, source)) fail(FileReason(Kind::InUse, source));
   sweepStale(dbPath);
   sweepEmptyKeptCopies(dbPath);
@@ -598,8 +615,10 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
   QByteArray live;
   const int pageSize = readSqliteHeader(dbPath, &live).kind == Kind::None ? headerPageSize(live) : 0;
   Scratch priv(dbPath, source);
-  const DbFileCheck check = checkSource(source, priv, pageSize);
+  const DbFileCheck check = checkSource(source, priv, pageSize, waiting);
   if (!check.ok()) throw RefusedFile(check);
+  // The wait for other tills begins only now: the check's own time takes none of it.
+  SharedWait wait(waiting);
   Handle src(priv.path(), SQLITE_OPEN_READONLY);
   if (!src.opened()) fail(FileReason(Kind::Unreadable, source, 0, src.error()));
   src.share(&wait);

@@ -56,8 +56,9 @@ FileReason readSqliteHeader(const QString& path, QByteArray* head = nullptr);
 // and inode where both exist, else by the folder the system resolves and the name.
 bool sameFile(const QString& a, const QString& b);
 
-// While a backup or restore waits for another copy of the program, it calls this again and again
-// (about every 20 ms), so that the window it runs from can repaint.
+// While a backup or restore waits for another copy of the program, and while a restore checks its
+// file, it calls this again and again (about every 20 ms), so that the window it runs from can
+// repaint. The check's time is no part of the wait for other copies.
 using WhileWaiting = std::function<void()>;
 
 // Copies the database at dbPath to target with SQLite's online backup into a temporary file beside

@@ -1,10 +1,8 @@
 #include "data/schema_check.h"
 
-#include <QHash>
 #include <QStringList>
 #include <QVector>
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <tuple>
 

@@ -12,8 +12,11 @@ inline constexpr int kSchemaVersion = 6;
 // One row of sqlite_master: type, name, tbl_name and the statement text (none for an index SQLite
 // makes for a key).
 struct SchemaObject {
-  QString type, name, table, sql;
-  bool operator==(const SchemaObject&) const = default;
+  QString type, name, table, sql;  // sql null where sqlite_master holds NULL
+  bool operator==(const SchemaObject& o) const {
+    return type == o.type && name == o.name && table == o.table && sql == o.sql &&
+           sql.isNull() == o.sql.isNull();
+  }
 };
 
 struct ShippedSchema {
