@@ -358,7 +358,7 @@ DbFileCheck inspect(const QString& path, const QString& shownAs, int pageSize, b
   // A check of a large file takes seconds: the window it runs from repaints meanwhile.
   struct Repaint {
     const WhileWaiting* waiting;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last{};
   } repaint{&waiting};
   if (waiting)
     sqlite3_progress_handler(

@@ -11,7 +11,10 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <chrono>
 #include <csignal>
+#include <optional>
+#include <thread>
 
 #include "support/testenv.h"
 
@@ -462,6 +465,32 @@ TEST(RestoreDatabase, PutsInPlaceTheCopyItCheckedNotTheFileAsItIsLater) {
   conn.open(db);
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'").toInt(), 0);
   EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM Product").toInt(), 3);
+}
+
+// A check that takes long (a large file on a slow stick, here one that sleeps through the wait's
+// whole length) leaves the restore its full wait for a till that is writing.
+TEST(RestoreDatabase, TheChecksTimeTakesNothingOfTheWaitForATill) {
+  const QString dir = testenv::tempDir();
+  const QString db = productDb(dir, 2000);
+  const QString backup = testenv::tempDir() + "/big.bak";
+  data::backupDatabase(db, backup);
+  sqlite3* till = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &till), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(till, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::optional<std::chrono::steady_clock::time_point> slept;
+  EXPECT_NO_THROW(data::restoreDatabase(db, backup, QDateTime(QDate(2024, 3, 15), QTime(10, 30)), [&] {
+    if (!slept) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(data::kBusyWaitMs + 500));
+      slept = std::chrono::steady_clock::now();
+    } else if (till && std::chrono::steady_clock::now() - *slept > std::chrono::milliseconds(300)) {
+      sqlite3_exec(till, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(till);
+      till = nullptr;
+    }
+  }));
+  if (till) sqlite3_close(till);
+  EXPECT_TRUE(slept);
+  EXPECT_EQ(products(db), 2000);
 }
 
 TEST(RestoreDatabase, RefusesAFileThatFailsTheCheckAndChangesNothing) {
