@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -24,8 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/schema_check.h"
 #include "platform/files.h"
-#include "template_schema.h"
 
 namespace data {
 
@@ -343,56 +342,40 @@ void rollBackCopy(const QString& path, const Scratch& scratch) {
     fail(FileReason(Kind::JournalUnplayed, path, 0, db.opened() ? error : db.error()));
 }
 
-// The columns of each table of the template, lower case.
-const QHash<QString, QStringList>& templateColumns() {
-  static const QHash<QString, QStringList> columns = [] {
-    QHash<QString, QStringList> c;
-    Handle mem(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY);
-    QString error;
-    if (!mem.exec(kTemplateSchema, &error)) throw DbError(error);
-    for (const QString& t : Db::requiredTables()) {
-      QStringList names;
-      if (!mem.column("SELECT lower(name) FROM pragma_table_info(?)", &names, &error, &t))
-        throw DbError(error);
-      c.insert(t, names);
-    }
-    return c;
-  }();
-  return columns;
-}
-
-// The check of the file at path (a rolled-back copy, or the file itself), told with the name
-// shownAs. Only the tables are looked for unless whole, which also wants every column of the
-// template and a clean quick check.
-DbFileCheck inspect(const QString& path, const QString& shownAs, bool whole = true) {
-  Handle db(path, SQLITE_OPEN_READONLY);
-  auto damaged = [&](const QString& why) {
-    return DbFileCheck{DbFileFault::Damaged, FileReason(Kind::Damaged, shownAs, 0, why)};
-  };
-  auto notOurs = [&](const QString& table, const QString& column) {
-    FileReason r(column.isEmpty() ? Kind::NoTable : Kind::NoColumn, shownAs);
-    r.table = table;
-    r.column = column;
-    return DbFileCheck{DbFileFault::NotOurs, r};
-  };
-  if (!db.opened()) return {DbFileFault::Unreadable, FileReason(Kind::Unreadable, shownAs, 0, db.error())};
-  QStringList tables;
-  QString error;
-  if (!db.column("SELECT lower(name) FROM sqlite_master WHERE type = 'table'", &tables, &error))
-    return damaged(error);
-  for (const QString& t : Db::requiredTables()) {
-    if (!tables.contains(t.toLower())) return notOurs(t, {});
-    if (!whole) continue;
-    QStringList have;
-    if (!db.column("SELECT lower(name) FROM pragma_table_info(?)", &have, &error, &t)) return damaged(error);
-    for (const QString& c : templateColumns().value(t))
-      if (!have.contains(c)) return notOurs(t, c);
+// The check of the file at path (a private copy, or the file itself when structureOnly), told with
+// the name shownAs: its header (pages of pageSize bytes unless 0; WAL mode refused unless
+// structureOnly), its structure and, unless structureOnly, its integrity and values. *version is
+// the shipped structure it has.
+DbFileCheck inspect(const QString& path, const QString& shownAs, int pageSize, bool structureOnly,
+                    int* version = nullptr, const WhileWaiting& waiting = {}) {
+  QByteArray head;
+  if (FileReason r = readSqliteHeader(path, &head); r.kind != Kind::None) {
+    r.path = shownAs;
+    return {r.kind == Kind::Unreadable ? DbFileFault::Unreadable : DbFileFault::NotSqlite, std::move(r)};
   }
-  if (!whole) return {};
-  QStringList faults;
-  if (!db.column("PRAGMA quick_check", &faults, &error)) return damaged(error);
-  if (faults != QStringList{QStringLiteral("ok")}) return damaged(faults.mid(0, 3).join(QLatin1Char('\n')));
-  return {};
+  if (DbFileCheck c = checkHeaderBytes(head, shownAs, pageSize, structureOnly); !c.ok()) return c;
+  Handle db(path, SQLITE_OPEN_READONLY);
+  if (!db.opened()) return {DbFileFault::Unreadable, FileReason(Kind::Unreadable, shownAs, 0, db.error())};
+  // A check of a large file takes seconds: the window it runs from repaints meanwhile.
+  struct Repaint {
+    const WhileWaiting* waiting;
+    std::chrono::steady_clock::time_point last{};
+  } repaint{&waiting};
+  if (waiting)
+    sqlite3_progress_handler(
+        db.get(), 10000,
+        [](void* p) {
+          auto* r = static_cast<Repaint*>(p);
+          const auto now = std::chrono::steady_clock::now();
+          if (now - r->last >= std::chrono::milliseconds(20)) {
+            r->last = now;
+            (*r->waiting)();
+          }
+          return 0;
+        },
+        &repaint);
+  if (DbFileCheck c = checkStructure(db.get(), shownAs, version); !c.ok() || structureOnly) return c;
+  return checkContent(db.get(), shownAs);
 }
 
 // What stands at path, links followed: a regular file (None), nothing, a folder or another thing.
@@ -445,17 +428,26 @@ void copyLockedFile(sqlite3* db, int fd, const QString& dbPath, const QString& s
   }
 }
 
-// The check of checkDatabaseFile. A journal beside path is played back on a copy that makeScratch
-// makes, kept in *rolled, and that copy is what is checked and what is to be read; a failure to
-// make it is thrown as DbError.
-DbFileCheck checkSource(const QString& path, const std::function<std::unique_ptr<Scratch>()>& makeScratch,
-                        std::unique_ptr<Scratch>* rolled) {
+// The check of checkDatabaseFile and of a restore. The file at path is read once into priv, a
+// private copy (a journal beside it played back on the copy), and that copy is what is checked and
+// brought to the current structure, so a file changed after it was read is never taken unchecked.
+// pageSize as inspect's; waiting is called while the check runs.
+DbFileCheck checkSource(const QString& path, Scratch& priv, int pageSize, const WhileWaiting& waiting = {}) {
   const DbFileCheck check = checkHeader(path);
   if (!check.ok()) return check;
-  if (!hasJournal(path)) return inspect(path, path);
-  *rolled = makeScratch();
-  rollBackCopy(path, **rolled);
-  return inspect((*rolled)->path(), path);
+  ::fchmod(priv.fd(), 0600);
+  if (hasJournal(path))
+    rollBackCopy(path, priv);
+  else
+    copyInto(path, priv.fd(), priv.path());
+  int version = 0;
+  const DbFileCheck inspected = inspect(priv.path(), path, pageSize, false, &version, waiting);
+  if (!inspected.ok()) return inspected;
+  Handle db(priv.path(), SQLITE_OPEN_READWRITE);
+  QString error;
+  if (!db.opened() || !bringToCurrent(db.get(), version, &error))
+    fail(FileReason(Kind::CannotWrite, priv.path(), 0, db.opened() ? error : db.error()));
+  return {};
 }
 
 }  // namespace
@@ -463,7 +455,7 @@ DbFileCheck checkSource(const QString& path, const std::function<std::unique_ptr
 FileReason readSqliteHeader(const QString& path, QByteArray* head) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return FileReason(Kind::Unreadable, path, errno);
-  char buf[20];
+  char buf[100];
   ssize_t n;
   do n = ::pread(fd, buf, sizeof buf, 0);
   while (n < 0 && errno == EINTR);
@@ -479,28 +471,24 @@ FileReason readSqliteHeader(const QString& path, QByteArray* head) {
 
 DbFileCheck checkDatabaseFile(const QString& path) {
   std::optional<QTemporaryDir> dir;
-  std::unique_ptr<Scratch> rolled;
+  std::unique_ptr<Scratch> priv;
   try {
-    return checkSource(
-        path,
-        [&] {
-          dir.emplace();
-          if (!dir->isValid()) fail(FileReason(Kind::CannotWrite, QDir::tempPath(), 0, dir->errorString()));
-          return std::make_unique<Scratch>(dir->filePath(QStringLiteral("check")));
-        },
-        &rolled);
+    dir.emplace();
+    if (!dir->isValid()) fail(FileReason(Kind::CannotWrite, QDir::tempPath(), 0, dir->errorString()));
+    priv = std::make_unique<Scratch>(dir->filePath(QStringLiteral("check")));
+    return checkSource(path, *priv, 0);
   } catch (const FileError& e) {
-    rolled.reset();
+    priv.reset();
     return {DbFileFault::Damaged, e.reason()};
   } catch (const DbError& e) {
-    rolled.reset();
+    priv.reset();
     return {DbFileFault::Damaged, FileReason(Kind::Damaged, path, 0, e.text())};
   }
 }
 
 DbFileCheck checkDatabaseToOpen(const QString& path) {
   const DbFileCheck check = checkHeader(path, true);
-  return check.ok() ? inspect(path, path, false) : check;
+  return check.ok() ? inspect(path, path, 0, true) : check;
 }
 
 namespace {
@@ -675,17 +663,19 @@ QString keptCopyPath(const QString& dbPath, const QDateTime& when) {
 
 QString restoreDatabase(const QString& dbPath, const QString& source, const QDateTime& when,
                         const WhileWaiting& waiting) {
-  SharedWait wait(waiting);
   if (sameFile(dbPath, source)) fail(FileReason(Kind::InUse, source));
   sweepStale(dbPath);
   sweepEmptyKeptCopies(dbPath);
-  // A journal beside the source is played back on a copy: the chosen file stays as it is.
-  std::unique_ptr<Scratch> rolled;
-  const DbFileCheck check = checkSource(
-      source, [&] { return std::make_unique<Scratch>(dbPath); }, &rolled);
+  // The source is read once into a private copy beside the database, checked there and put in
+  // place from there; the chosen file stays as it is. The check runs before the lock is taken.
+  QByteArray live;
+  const int pageSize = readSqliteHeader(dbPath, &live).kind == Kind::None ? headerPageSize(live) : 0;
+  Scratch priv(dbPath);
+  const DbFileCheck check = checkSource(source, priv, pageSize, waiting);
   if (!check.ok()) throw RefusedFile(check);
-  const QString from = rolled ? rolled->path() : source;
-  Handle src(from, SQLITE_OPEN_READONLY);
+  // The wait for other tills begins only now: the check's own time takes none of it.
+  SharedWait wait(waiting);
+  Handle src(priv.path(), SQLITE_OPEN_READONLY);
   if (!src.opened()) fail(FileReason(Kind::Unreadable, source, 0, src.error()));
   src.share(&wait);
 

@@ -20,9 +20,10 @@ enum class DbFileFault {
   NotAFile,    // it exists but is a folder, a device, a pipe or the like, not a regular file
   Unreadable,  // the file cannot be opened for reading
   NotSqlite,   // empty, text, or anything without the SQLite header
-  NotOurs,     // an SQLite file without this program's tables or their columns
+  NotOurs,     // an SQLite file whose structure is none the program has shipped
   Damaged,     // cut short or corrupt: a read fails or the quick check finds faults
   WalMode,     // kept in WAL mode: part of its data may sit in files beside it
+  BadValue,    // a value of another kind than its column's, too long, or NULL where none belongs
 };
 
 struct DbFileCheck {
@@ -35,18 +36,19 @@ struct DbFileCheck {
   bool ok() const { return fault == DbFileFault::None; }
 };
 
-// Checks that path is an SQLite file in rollback-journal mode holding every table of this program
-// with every column the program's template has, and passing PRAGMA quick_check. A journal left
-// beside it by a cut-short write is played back on a private copy first. Changes nothing beside
-// path. restoreDatabase makes this same check of its source.
+// Checks the file at path as a restore checks its source: read once into a private copy (a journal
+// beside it played back on the copy), whose header (UTF-8, no WAL), structure (one the program has
+// shipped: schema_check.h), integrity_check and values (column_rules.h) must be the program's.
+// Changes nothing beside path. restoreDatabase makes this same check, and compares the page size
+// with the database's too.
 DbFileCheck checkDatabaseFile(const QString& path);
 
-// Checks what the program's start needs of a database at path: a regular SQLite file holding
-// every table of this program. Changes nothing.
+// Checks what the program's start and the options need of a database at path: a regular SQLite
+// file, its texts in UTF-8, of a structure the program has shipped. Changes nothing.
 DbFileCheck checkDatabaseToOpen(const QString& path);
 
 // The first bytes of the file at path (read without waiting, so a pipe never holds the caller)
-// as SQLite's header: a reason None with *head those bytes (20 at the most) when they begin as
+// as SQLite's header: a reason None with *head those bytes (100 at the most) when they begin as
 // SQLite's do, else Unreadable (with the system's reason), Empty or NotSqlite.
 FileReason readSqliteHeader(const QString& path, QByteArray* head = nullptr);
 
@@ -59,8 +61,9 @@ bool sameFile(const QString& a, const QString& b);
 // None when there is no such journal or nothing stops it.
 FileReason unplayableJournal(const QString& path);
 
-// While a backup or restore waits for another copy of the program, it calls this again and again
-// (about every 20 ms), so that the window it runs from can repaint.
+// While a backup or restore waits for another copy of the program, and while a restore checks its
+// file, it calls this again and again (about every 20 ms), so that the window it runs from can
+// repaint. The check's time is no part of the wait for other copies.
 using WhileWaiting = std::function<void()>;
 
 // Copies the database at dbPath to target with SQLite's online backup into a temporary file beside

@@ -17,8 +17,45 @@ using plat::ui::Lang;
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// Every reason in both languages: %1 is the path, %2 the table, %3 the column. The system's or
-// SQLite's reason follows after ": " where there is one.
+// A name read from a file as it is shown: at most 40 characters, control, format and separator
+// characters (a line break, a change of writing direction) written as \uXXXX, so that a name can
+// neither run long nor move the text around it.
+QString plainName(const QString& name) {
+  constexpr int kMost = 40;
+  QString out;
+  int count = 0;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    if (++count > kMost) {
+      out += QChar(0x2026);
+      break;
+    }
+    const QChar c = name[i];
+    if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+      out += c;
+      out += name[++i];
+      continue;
+    }
+    switch (c.category()) {
+      case QChar::Other_Control:
+      case QChar::Other_Format:
+      case QChar::Other_Surrogate:
+      case QChar::Other_NotAssigned:
+      case QChar::Other_PrivateUse:
+      case QChar::Separator_Line:
+      case QChar::Separator_Paragraph:
+        out += QStringLiteral("\\u") +
+               QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// Every reason in both languages: %1 is the path, %2 the table, %3 the column, %4 the name and
+// %5 what the program wants there. The system's or SQLite's reason follows after ": " where there
+// is one.
 struct ReasonText {
   Kind kind;
   const char* english;
@@ -71,6 +108,49 @@ const ReasonText kReasons[] = {
    "place (or a backup copy of it), then try again; if it still cannot be opened, restart the program.",
    "เปิดฐานข้อมูล '%1' ไม่ได้ จึงยังไม่ได้บันทึกข้อมูลใด โปรดนำแฟ้มฐานข้อมูล (หรือแฟ้มข้อมูลสำรอง) "
    "กลับไปไว้ที่เดิมแล้วลองอีกครั้ง หากยังเปิดไม่ได้ โปรดปิดแล้วเปิดโปรแกรมใหม่"},
+  {Kind::EarlierVersion,
+   "'%1' was made by an earlier version of the program, whose tables this version does not take.",
+   "'%1' ทำโดยโปรแกรมรุ่นก่อน ซึ่งมีตารางที่โปรแกรมรุ่นนี้ใช้ไม่ได้"},
+  {Kind::LaterVersion, "'%1' was made by a later version of the program.",
+   "'%1' ทำโดยโปรแกรมรุ่นที่ใหม่กว่ารุ่นนี้"},
+  {Kind::ExtraTrigger, "'%1' holds a trigger '%4' that this program does not make.",
+   "'%1' มีทริกเกอร์ '%4' ที่โปรแกรมนี้ไม่ได้สร้าง"},
+  {Kind::ExtraView, "'%1' holds a view '%4' that this program does not make.",
+   "'%1' มีวิว '%4' ที่โปรแกรมนี้ไม่ได้สร้าง"},
+  {Kind::ExtraIndex, "'%1' holds an index '%4' on table '%2' that this program does not make.",
+   "'%1' มีดัชนี '%4' ของตาราง '%2' ที่โปรแกรมนี้ไม่ได้สร้าง"},
+  {Kind::ExtraTable, "'%1' holds a table '%4' that this program does not make.",
+   "'%1' มีตาราง '%4' ที่โปรแกรมนี้ไม่ได้สร้าง"},
+  {Kind::ExtraObject, "'%1' holds an object '%4' that this program does not make.",
+   "'%1' มีส่วน '%4' ที่โปรแกรมนี้ไม่ได้สร้าง"},
+  {Kind::ExtraColumn,
+   "'%1' is not a database of this program (table %2 has a column '%4' that this program does not make).",
+   "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ตาราง %2 มีช่องข้อมูล '%4' ที่โปรแกรมนี้ไม่ได้สร้าง)"},
+  {Kind::ColumnType, "'%1' is not a database of this program (column %3 of table %2 is %4, not %5).",
+   "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ช่องข้อมูล %3 ของตาราง %2 เป็นชนิด %4 ไม่ใช่ %5)"},
+  {Kind::ColumnDefined,
+   "'%1' is not a database of this program (column %3 of table %2 is not declared as this program "
+   "declares it).",
+   "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ช่องข้อมูล %3 ของตาราง %2 กำหนดไว้ต่างจากที่โปรแกรมนี้กำหนด)"},
+  {Kind::TableDefined,
+   "'%1' is not a database of this program (table %2 is not declared as this program declares it).",
+   "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ตาราง %2 กำหนดไว้ต่างจากที่โปรแกรมนี้กำหนด)"},
+  {Kind::IndexDefined,
+   "'%1' is not a database of this program (index %4 of table %2 is not the one this program makes).",
+   "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ดัชนี %4 ของตาราง %2 ต่างจากที่โปรแกรมนี้สร้าง)"},
+  {Kind::IndexMissing, "'%1' is not a database of this program (index %4 of table %2 is missing).",
+   "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ไม่มีดัชนี %4 ของตาราง %2)"},
+  {Kind::NotUtf8, "'%1' keeps its texts in %4, not in UTF-8 as this program does.",
+   "'%1' เก็บข้อความแบบ %4 ไม่ใช่ UTF-8 แบบที่โปรแกรมนี้ใช้"},
+  {Kind::PageSize, "'%1' has pages of %4 bytes; the database in use has pages of %5 bytes.",
+   "'%1' มีขนาดหน้าละ %4 ไบต์ แต่ฐานข้อมูลที่ใช้อยู่มีขนาดหน้าละ %5 ไบต์"},
+  {Kind::ValueType, "'%1' holds a value of another kind in column %3 of table %2 (%4 where %5 belongs).",
+   "'%1' มีค่าผิดชนิดในช่องข้อมูล %3 ของตาราง %2 (เป็น%4 แต่ต้องเป็น%5)"},
+  {Kind::ValueTooLong, "'%1' holds a text longer than %5 characters in column %3 of table %2.",
+   "'%1' มีข้อความยาวเกิน %5 ตัวอักษรในช่องข้อมูล %3 ของตาราง %2"},
+  {Kind::ValueNull,
+   "'%1' holds an empty value (NULL) in column %3 of table %2, which this program always fills.",
+   "'%1' มีค่าว่างในช่องข้อมูล %3 ของตาราง %2 ซึ่งโปรแกรมนี้ใส่ค่าไว้เสมอ"},
 };
 
 // The system's reasons a user meets here, in Thai; in English they are the system's own words.
@@ -104,18 +184,37 @@ QString systemReason(int err, Lang lang) {
   return QString::fromLocal8Bit(std::strerror(err));
 }
 
+// A value's kind as a ValueType reason names it (typeof's word or a column rule's), in lang.
+QString valueKind(const FileReason& r, const QString& word, Lang lang) {
+  if (r.kind != Kind::ValueType) return word;
+  static const struct {
+    const char* word;
+    const char* english;
+    const char* thai;
+  } kKinds[] = {{"text", "a text", "ข้อความ"},
+                {"real", "a number", "ตัวเลข"},
+                {"integer", "a whole number", "จำนวนเต็ม"},
+                {"number", "a number", "ตัวเลข"},
+                {"blob", "binary data", "ข้อมูลไบนารี"},
+                {"null", "no value", "ค่าว่าง"}};
+  for (const auto& k : kKinds)
+    if (word == QLatin1String(k.word)) return QString::fromUtf8(lang == Lang::Thai ? k.thai : k.english);
+  return word;
+}
+
 }  // namespace
 
 QString tell(const FileReason& r, Lang lang) {
   for (const ReasonText& t : kReasons) {
     if (t.kind != r.kind) continue;
     const QString form = QString::fromUtf8(lang == Lang::Thai ? t.thai : t.english);
-    // One pass, so that a "%2" in a path stays as it is.
-    const QString args[] = {shown(r.path), r.table, r.column};
+    // One pass, so that a "%2" in a path or a name stays as it is.
+    const QString args[] = {shown(r.path), plainName(r.table), plainName(r.column),
+                            plainName(valueKind(r, r.name, lang)), valueKind(r, r.want, lang)};
     QString text;
     for (qsizetype i = 0; i < form.size(); ++i) {
       const int n = i + 1 < form.size() ? form[i + 1].digitValue() : -1;
-      if (form[i] == QLatin1Char('%') && n >= 1 && n <= 3) {
+      if (form[i] == QLatin1Char('%') && n >= 1 && n <= 5) {
         text += args[n - 1];
         ++i;
       } else {

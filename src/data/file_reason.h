@@ -39,12 +39,33 @@ struct FileReason {
     Closed,        // the connection is closed
     Reopened,      // the connection was closed or its file moved, and it has been opened again
     CannotReopen,  // the connection could not be opened again on its file
+    // A structure the program has not shipped, or values it does not write: name is the object's
+    // or column's name as the file has it, want what the program has there.
+    EarlierVersion,  // made by an earlier version, whose tables this one does not take
+    LaterVersion,    // made by a later version of the program
+    ExtraTrigger,
+    ExtraView,
+    ExtraIndex,
+    ExtraTable,
+    ExtraObject,
+    ExtraColumn,
+    ColumnType,     // a column declared of another type: name the file's, want the program's
+    ColumnDefined,  // a column declared otherwise (NOT NULL, default, key)
+    TableDefined,   // a table's constraints other than the program's
+    IndexDefined,   // an index of the program's name on other columns
+    IndexMissing,
+    NotUtf8,       // texts kept in another encoding (name)
+    PageSize,      // pages of name bytes where the database in use has want
+    ValueType,     // a value of the kind name in a column of the kind want
+    ValueTooLong,  // a text longer than want characters
+    ValueNull,     // NULL where the program always writes a value
   };
   explicit FileReason(Kind k = Kind::None, QString p = {}, int err = 0, QString w = {})
       : kind(k), path(std::move(p)), sysErr(err), words(std::move(w)) {}
   Kind kind;
   QString path;           // the file or folder the reason names
-  QString table, column;  // NoTable, NoColumn
+  QString table, column;  // NoTable, NoColumn and the reasons of a structure or a value
+  QString name, want;     // the structure's and the values' reasons, as their kinds say
   int sysErr;             // the system's error number, when the system gave the reason
   QString words;          // SQLite's own description, told in English only
 };

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/units.h"
+#include "shell/column_box.h"
 #include "shell/lang.h"
 
 namespace partners {
@@ -112,6 +113,7 @@ RecordForm::RecordForm(const RecordLayout& layout, QWidget* parent) : plat::Form
     QLineEdit* b = box(s.box);
     if (!s.shown) b->setFocusPolicy(Qt::NoFocus);
     b->installEventFilter(this);
+    shell::fitBoxToColumn(b, layout_.table->table, s.column);
   }
 
   connect(cmdFirst, &QPushButton::clicked, this, &RecordForm::cmdFirst_Click);
@@ -160,7 +162,7 @@ void RecordForm::QueryTxt() {
   for (const BoxSpec& s : layout_.boxes) {
     // The id as stored; one blank stands for a column without a value.
     const QString v = first || !rs_.isNull(s.column) ? rs_.text(s.column) : QStringLiteral(" ");
-    box(s.box)->setText(v);
+    shell::showStored(box(s.box), v);
     first = false;
   }
   showExtras(rs_);

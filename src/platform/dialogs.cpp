@@ -93,12 +93,15 @@ void setDialogs(Dialogs* d) { g_current = d; }
 void QtDialogs::message(const QString& text, const QString& title, Icon icon) {
   QMessageBox box(toQt(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
                   QMessageBox::Ok, QApplication::activeWindow());
+  // Texts carry names read from files: never taken for markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
 bool QtDialogs::askYesNo(const QString& text, const QString& title) {
   QMessageBox box(QMessageBox::Question, title.isEmpty() ? QApplication::applicationDisplayName() : title,
                   text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -19,6 +19,7 @@
 #include "purchase/buy_print.h"
 #include "purchase/lookups.h"
 #include "purchase/numeric_box.h"
+#include "shell/column_box.h"
 #include "shell/lang.h"
 
 namespace purchase {
@@ -116,6 +117,8 @@ void BuyForm::buildControls() {
   txtSupId = c.get<QLineEdit>("txtSupId");
   cmdBrowse = c.get<QPushButton>("cmdBrowse");
   txtSupName = c.get<QLineEdit>("txtSupName");
+  shell::fitBoxToColumn(txtBuyId, QStringLiteral("Buy"), QStringLiteral("BuyId"));
+  shell::fitBoxToColumn(txtSupId, QStringLiteral("Buy"), QStringLiteral("SupplierID"));
   lblCate = c.get<QLabel>("lblCate");
   ComCate = c.get<QComboBox>("ComCate");
   lblProduct = c.get<QLabel>("lblProduct");
@@ -332,7 +335,7 @@ void BuyForm::ListSupId_DblClick() {
   const plat::NameItem* it = ListSupId->currentItem();
   if (!it) return;
   ListSupId->hide();
-  txtSupId->setText(it->data(Qt::UserRole).toString());
+  shell::showStored(txtSupId, it->data(Qt::UserRole).toString());
   txtSupName->setText(it->data(kNameRole).toString());
 }
 

@@ -6,8 +6,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
+#include "data/dbfile.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/qt_texts.h"
 #include "shell/accounts.h"
 #include "shell/lang.h"
 #include "shell/session.h"
@@ -61,6 +63,10 @@ void frmLogin::Form_Load() {
   QString error;
   if (!readSettings18(settings(), &error)) {
     plat::dialogs().message(error);
+  } else if (const data::DbFileCheck check = data::checkDatabaseToOpen(settings().DbPath.toText());
+             !check.ok()) {
+    // A file put in place by hand becomes the shop's database only with a structure the program made.
+    plat::dialogs().message(data::tell(check.reason, plat::programLanguage()));
   } else if (!LoginConn.tryOpen(settings().DbPath.toText(), &error)) {
     plat::dialogs().message(error);
   } else if (!databaseWritable(settings().DbPath.toText())) {

@@ -9,6 +9,7 @@
 #include "platform/ui_kit.h"
 #include "platform/units.h"
 #include "shell/application.h"
+#include "shell/column_box.h"
 #include "shell/lang.h"
 #include "shell/levels.h"
 
@@ -104,6 +105,7 @@ SecurityFrm::SecurityFrm() {
   UserName = controls_.get<QComboBox>("UserName");
   txtPassword = controls_.get<QLineEdit>("txtPassword");
   txtPassword->setEchoMode(QLineEdit::Password);
+  fitBoxToColumn(txtUserName, QStringLiteral("Security"), QStringLiteral("UserName"));
   for (QWidget* w : {static_cast<QWidget*>(txtUserName), static_cast<QWidget*>(UserName),
                      static_cast<QWidget*>(txtPassword)})
     tooltipBackground(w);

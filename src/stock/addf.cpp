@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "platform/units.h"
 #include "shell/ceiling_message.h"
+#include "shell/column_box.h"
 #include "shell/lang.h"
 #include "stock/stock_lists.h"
 
@@ -178,6 +179,11 @@ AddF::AddF(QWidget* parent) : plat::Form(parent) {
   cmdDel = c.get<QPushButton>("cmdDel");
   cmdCancel = c.get<QPushButton>("cmdCancel");
   cmdClose = c.get<QPushButton>("cmdClose");
+  shell::fitBoxToColumn(txtBar, QStringLiteral("Product"), QStringLiteral("PId"));
+  shell::fitBoxToColumn(txtName, QStringLiteral("Product"), QStringLiteral("PName"));
+  shell::fitBoxToColumn(txtNoun, QStringLiteral("Product"), QStringLiteral("ProNoun"));
+  shell::fitBoxToColumn(txtCate, QStringLiteral("Category"), QStringLiteral("CateID"));
+  shell::fitBoxToColumn(txtcateName, QStringLiteral("Category"), QStringLiteral("CateName"));
 
   lblCateID->hide();
   lblCateName->hide();
@@ -408,8 +414,8 @@ void AddF::FGrid1_Click() {
   if (r < 0 || c < 0 || r >= FGrid1->Rows() || r >= shownCategories_.size()) return;
   if (FGrid1->TextMatrix(r, c).isEmpty()) return;  // a click on an empty cell
   const data::Category& category = shownCategories_[r];
-  txtCate->setText(category.CateID);
-  txtcateName->setText(category.CateName);
+  shell::showStored(txtCate, category.CateID);
+  shell::showStored(txtcateName, category.CateName);
   pickedKey_ = category.CateID;
   if (!editing()) cmdEdit_Click();
   focusAll(txtCate);
@@ -429,10 +435,10 @@ ProductEntry AddF::productEntry() const {
 }
 
 void AddF::showEntry(const ProductEntry& e) {
-  txtBar->setText(e.code);
-  txtName->setText(e.name);
+  shell::showStored(txtBar, e.code);
+  shell::showStored(txtName, e.name);
   txtPrice->setText(e.price);
-  txtNoun->setText(e.noun);
+  shell::showStored(txtNoun, e.noun);
   // A row listed before its category changed or went away selects nothing.
   ComCate->setCurrentIndex(e.cid ? ComCate->findData(*e.cid, KeyRole, Qt::MatchFixedString) : -1);
   txtPrice1->setText(e.price1);

@@ -1,6 +1,7 @@
 #include "data/dbfile.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,10 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <chrono>
 #include <csignal>
+#include <optional>
+#include <thread>
 
 #include "support/testenv.h"
 
@@ -110,7 +114,7 @@ TEST(CheckDatabaseFile, TellsEachKindOfUnusableFile) {
                {"empty.bak", DbFileFault::NotSqlite, "is empty"},
                {"half.bak", DbFileFault::Damaged, "malformed"},
                {"other.bak", DbFileFault::NotOurs, "is not a database of this program"},
-               {"columns.bak", DbFileFault::NotOurs, "table Product has no column pid"},
+               {"columns.bak", DbFileFault::NotOurs, "table Product has no column PId"},
                {"wal.bak", DbFileFault::WalMode, "WAL mode"}};
   for (const auto& c : cases) {
     const data::DbFileCheck check = data::checkDatabaseFile(dir + "/" + c.file);
@@ -471,6 +475,73 @@ TEST(RestoreDatabase, PutsTheContentInPlaceAndKeepsTheReplacedData) {
   EXPECT_EQ(products(kept), 4);
   EXPECT_EQ(filesIn(dir), (QStringList{"shop-before-restore-20240315-103005-2.bak",
                                        "shop-before-restore-20240315-103005.bak", "shop.db", "three.bak"}));
+}
+
+// The backup is read once, into a private copy only its owner reads, and that copy is what goes in:
+// a trigger put into the file on its stick while the restore waits for a till never arrives.
+TEST(RestoreDatabase, PutsInPlaceTheCopyItCheckedNotTheFileAsItIsLater) {
+  const QString dir = testenv::tempDir();
+  const QString db = productDb(dir, 3);
+  const QString stick = testenv::tempDir() + "/stick.bak";
+  data::backupDatabase(db, stick);
+  const QString other = testenv::tempDir() + "/other.bak";
+  ASSERT_TRUE(QFile::copy(stick, other));
+  QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+  {
+    data::Db conn;
+    conn.open(other);
+    conn.exec("CREATE TRIGGER zz AFTER INSERT ON Sell BEGIN UPDATE Security SET Permission = 0; END");
+    conn.exec("INSERT INTO Product (PId, PName) VALUES ('X', 'from the other file')");
+  }
+  sqlite3* till = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &till), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(till, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  int calls = 0;
+  QStringList privateModes;
+  data::restoreDatabase(db, stick, QDateTime(QDate(2024, 3, 15), QTime(10, 30)), [&] {
+    if (calls++ > 0) return;
+    for (const QString& f : QDir(dir).entryList({"*.~pos-temp-*"}, QDir::Files)) {
+      struct stat st {};
+      if (::stat(QFile::encodeName(dir + "/" + f).constData(), &st) == 0 && st.st_size > 0)
+        privateModes << QString::number(st.st_mode & 0777, 8);
+    }
+    // Another file copied over it, in place.
+    writeBytes(stick, readBytes(other));
+    sqlite3_exec(till, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  sqlite3_close(till);
+  EXPECT_GT(calls, 0);
+  EXPECT_EQ(privateModes, QStringList{"600"});
+  data::Db conn;
+  conn.open(db);
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'").toInt(), 0);
+  EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM Product").toInt(), 3);
+}
+
+// A check that takes long (a large file on a slow stick, here one that sleeps through the wait's
+// whole length) leaves the restore its full wait for a till that is writing.
+TEST(RestoreDatabase, TheChecksTimeTakesNothingOfTheWaitForATill) {
+  const QString dir = testenv::tempDir();
+  const QString db = productDb(dir, 2000);
+  const QString backup = testenv::tempDir() + "/big.bak";
+  data::backupDatabase(db, backup);
+  sqlite3* till = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(db).constData(), &till), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(till, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::optional<std::chrono::steady_clock::time_point> slept;
+  EXPECT_NO_THROW(data::restoreDatabase(db, backup, QDateTime(QDate(2024, 3, 15), QTime(10, 30)), [&] {
+    if (!slept) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(data::kBusyWaitMs + 500));
+      slept = std::chrono::steady_clock::now();
+    } else if (till && std::chrono::steady_clock::now() - *slept > std::chrono::milliseconds(300)) {
+      sqlite3_exec(till, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(till);
+      till = nullptr;
+    }
+  }));
+  if (till) sqlite3_close(till);
+  EXPECT_TRUE(slept);
+  EXPECT_EQ(products(db), 2000);
 }
 
 TEST(RestoreDatabase, RefusesAFileThatFailsTheCheckAndChangesNothing) {

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <algorithm>
+
 #include "data/db.h"
+#include "data/dbfile.h"
+#include "data/shipped_schemas.h"
 #include "support/testenv.h"
 
 using data::Conn;
@@ -30,10 +34,31 @@ class Template : public testenv::DbTest {};
 
 TEST_F(Template, EightTables) {
   QStringList names;
-  const data::Snapshot s = Conn().query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name");
+  const data::Snapshot s = Conn().query(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name");
   for (const auto& r : s.rows()) names << r[0].toString();
   EXPECT_EQ(names, (QStringList{"Buy", "Category", "Customers", "Product", "Security", "Sell", "Suppliers",
                                 "settingkb"}));
+}
+
+// The template is the last shipped structure, under its schema version, and passes the check a
+// restored file must pass.
+TEST_F(Template, IsTheLastShippedStructure) {
+  QVector<data::SchemaObject> objects;
+  const data::Snapshot s = Conn().query("SELECT type, name, tbl_name, sql FROM sqlite_master");
+  for (const auto& r : s.rows())
+    objects.push_back({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()});
+  const auto byName = [](const data::SchemaObject& a, const data::SchemaObject& b) {
+    return a.name < b.name;
+  };
+  QVector<data::SchemaObject> shipped = data::shippedSchemas().last().objects;
+  std::sort(objects.begin(), objects.end(), byName);
+  std::sort(shipped.begin(), shipped.end(), byName);
+  EXPECT_EQ(objects, shipped);
+  EXPECT_EQ(data::shippedSchemas().last().version, data::kSchemaVersion);
+  EXPECT_EQ(Conn().scalar("PRAGMA user_version").toInt(), data::kSchemaVersion);
+  const data::DbFileCheck check = data::checkDatabaseFile(testenv::templateDb());
+  EXPECT_TRUE(check.ok()) << check.detail.toStdString();
 }
 
 TEST_F(Template, ColumnsInOrderWithTheirTypes) {

@@ -328,7 +328,7 @@ TEST_F(AdminTest, RestoreRefusesWhatIsNoBackupAndChangesNothing) {
                {"empty.bak", true, "ว่างเปล่า"},
                {"half.bak", false, "malformed"},
                {"other.bak", false, "table Security is missing"},
-               {"columns.bak", true, "ตาราง Sell ไม่มีช่องข้อมูล sprice"},
+               {"columns.bak", true, "ตาราง Sell ไม่มีช่องข้อมูล SPrice"},
                {"wal.bak", false, "WAL mode"},
                {"pipe.bak", false, "exists but is not a file (it is a device or a pipe)."},
                {"x.bak", true, "เป็นโฟลเดอร์ ไม่ใช่แฟ้ม"},

@@ -103,6 +103,8 @@ const char kEmpty[] = "'%1' is empty.";
 const char kEmptyThai[] = "แฟ้ม '%1' ว่างเปล่า ไม่มีข้อมูลอยู่เลย";
 const char kNoTable[] = "'%1' is not a database of this program (table Security is missing).";
 const char kNoTableThai[] = "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ไม่มีตาราง Security)";
+const char kNoColumn[] = "'%1' is not a database of this program (table Sell has no column SPrice).";
+const char kNoColumnThai[] = "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ตาราง Sell ไม่มีช่องข้อมูล SPrice)";
 const char kMissing[] = "Could not find file '%1'.";
 const char kMissingThai[] = "ไม่พบแฟ้ม '%1'";
 const char kFolder[] = "'%1' is a folder, not a file.";
@@ -187,9 +189,9 @@ TEST_F(FileReasonsTest, TheLoadDataWindowSaysWhyInTheUsersLanguage) {
        {"Security"}},
       {"without a column of the program",
        dir + "/columns.bak",
-       refused + "'%1' is not a database of this program (table Sell has no column sprice).",
-       refusedThai + "'%1' ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ (ตาราง Sell ไม่มีช่องข้อมูล sprice)",
-       {"Sell", "sprice"}},
+       refused + kNoColumn,
+       refusedThai + kNoColumnThai,
+       {"Sell", "SPrice"}},
       {"in WAL mode", dir + "/wal.bak",
        refused +
            "'%1' is kept in WAL mode, with part of its data in files beside it; make the backup copy with "
@@ -243,6 +245,11 @@ TEST_F(FileReasonsTest, TheOptionsWindowsDatabasePathSaysWhyInTheUsersLanguage) 
        english + kNoTable + choose,
        thai + kNoTableThai + chooseThai,
        {"Security"}},
+      {"without a column of the program",
+       dir + "/columns.bak",
+       english + kNoColumn + choose,
+       thai + kNoColumnThai + chooseThai,
+       {"Sell", "SPrice"}},
   };
   const shell::ShopSettings before = shell::settings();
   for (const bool inThai : {false, true}) {
@@ -261,8 +268,8 @@ TEST_F(FileReasonsTest, TheOptionsWindowsDatabasePathSaysWhyInTheUsersLanguage) 
       f->cmbCancel_Click();
     }
   }
-  // A database in WAL mode or without a column opens at the next start, as it always did.
-  for (const char* file : {"/wal.bak", "/columns.bak"}) {
+  // A database in WAL mode opens at the next start, as it always did.
+  for (const char* file : {"/wal.bak"}) {
     SCOPED_TRACE(file);
     shell::settings() = before;
     auto* f = show<shell::OptionF>("OptionF");

@@ -554,3 +554,46 @@ TEST_F(AddFTest, KeyProceduresDropRefusedCharactersAndPassControlKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// The boxes take no longer text than their columns hold; a stored text longer than that (a
+// database put in place by hand) is shown cut and the user told, in their language.
+TEST_F(AddFTest, ABoxTakesItsColumnsLengthAndSaysWhenItCutsAStoredText) {
+  category("C1", "Drinks");
+  const QString longName = QString(254, QChar(0x0E01)) + "xyz";
+  product("A1", longName, "C1");
+  product("B2", "Cola", "C1");
+  for (const bool thai : {false, true}) {
+    SCOPED_TRACE(thai ? "Thai" : "English");
+    shell::settings().LangThai = thai;
+    AddF* f = open();
+    EXPECT_EQ(f->txtBar->maxLength(), 50);
+    EXPECT_EQ(f->txtName->maxLength(), 255);
+    EXPECT_EQ(f->txtcateName->maxLength(), 255);
+    pickList(f, 1);
+    ASSERT_EQ(f->FGrid->Rows(), 2);
+    dialogs.clear();
+    clickCell(f->FGrid, 1, 1);
+    f->FGrid_Click();
+    EXPECT_EQ(dialogs.shown.size(), 0u);
+    EXPECT_EQ(f->txtName->text(), "Cola");
+    clickCell(f->FGrid, 0, 1);
+    f->FGrid_Click();
+    EXPECT_EQ(f->txtName->text(), longName.left(255));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{
+                  thai ? "ค่าในช่องข้อมูล PName ของตาราง Product ยาวเกินกว่าที่ช่องนี้รับได้ จึงแสดงเพียง 255 "
+                         "ตัวอักษรแรก และเมื่อบันทึกจะเก็บไว้เพียง 255 ตัวอักษรนี้"
+                       : "The value in column PName of table Product is longer than this box takes: only its "
+                         "first 255 characters are shown, and a save keeps only those."});
+    // Typed or pasted, no more than the column holds goes in.
+    f->txtBar->setText(QString(60, 'A'));
+    EXPECT_EQ(f->txtBar->text(), QString(50, 'A'));
+    plat::FormRegistry::instance().unloadAll();
+    testenv::pump();
+  }
+  shell::settings().LangThai = false;
+}
+
+}  // namespace

@@ -3,6 +3,10 @@
 -- Codes are TEXT so leading zeros stay; product, category, customer and supplier codes compare
 -- without regard to case, user names exactly. Money and quantities are REAL, whole numbers and bill
 -- numbers INTEGER. Dates are 'YYYY-MM-DD' and times 'HH:MM:SS', refused in any other form.
+-- A change here is a new schema version: raise user_version and add the structure to
+-- src/data/shipped_schemas.cpp, or no file of the new template is taken for a shop's database.
+
+PRAGMA user_version = 6;
 
 CREATE TABLE Product (
   PId      TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
