@@ -58,8 +58,14 @@ class PasteGuard : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched != box_ || box_->isReadOnly()) return false;
-    switch (e->type()) {
+    // The type first: while the box is destroyed it still sends events of others (a leave).
+    const QEvent::Type t = e->type();
+    if (watched != box_ ||
+        (t != QEvent::KeyPress && t != QEvent::MouseButtonRelease && t != QEvent::Drop &&
+         t != QEvent::ContextMenu) ||
+        box_->isReadOnly())
+      return false;
+    switch (t) {
       case QEvent::KeyPress:
         // Ctrl+V, Shift+Insert: the box's own paste, at the cursor over the selection.
         if (static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste))

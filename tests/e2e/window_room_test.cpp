@@ -2,7 +2,9 @@
 // client area is 640 x 480, and on an 800 x 600 screen (this test run a second time on a display of
 // that size). Each control a window shows is on the screen or brought there by a scroll bar the
 // user can reach. On a 1280 x 1024 screen with room to spare, every window and control stands where
-// it always stood (tests/e2e/window_room_1280x1024.txt, the places before windows could scroll).
+// it always stood (tests/e2e/window_room_1280x1024.txt, the places before windows could scroll; a
+// window whose design changes on purpose is written there again by the case run with
+// POS_WRITE_PLACES=1).
 #include <gtest/gtest.h>
 
 #include <QFile>
