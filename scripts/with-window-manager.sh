@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Runs a command on a private X display with the openbox window manager, so a test sees windows
 # placed and framed as on a desktop. Exits 77 (a skipped test) when Xvfb or openbox is missing.
+#   with-window-manager.sh [--screen=WIDTHxHEIGHT] command...   (the screen is 1280x1024 by default)
 set -u
+screen=1280x1024
+case "${1:-}" in
+  --screen=*) screen=${1#--screen=}; shift ;;
+esac
+[[ $screen =~ ^[0-9]+x[0-9]+$ ]] || { echo "with-window-manager.sh: a screen size is WIDTHxHEIGHT, not $screen"; exit 2; }
 command -v Xvfb >/dev/null && command -v openbox >/dev/null || { echo "no Xvfb or openbox: skipped"; exit 77; }
 dir=$(mktemp -d)
 # Xvfb picks a free display number and writes it to the pipe.
 exec 3>"$dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp >"$dir/xvfb.log" 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done

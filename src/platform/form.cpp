@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <exception>
@@ -19,6 +20,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/form_scroll.h"
 #include "platform/units.h"
 
 namespace plat {
@@ -80,6 +82,18 @@ void Form::settleFramePlace() {
   if (!w) return;
   const QMargins m = w->frameMargins();
   if (m.isNull()) return;  // not framed yet
+  if (keepOnScreen_ && screen()) {
+    keepOnScreen_ = false;
+    const QRect room = screen()->availableGeometry();
+    const QSize most = room.size().shrunkBy(m);
+    if (width() > most.width() || height() > most.height()) {
+      setMinimumSize(minimumSize().boundedTo(most));
+      resize(size().boundedTo(most));
+    }
+    const QSize outer = size().grownBy(m);
+    framePlace_ = QPoint(qBound(room.left(), framePlace_->x(), room.right() + 1 - outer.width()),
+                         qBound(room.top(), framePlace_->y(), room.bottom() + 1 - outer.height()));
+  }
   const QPoint client = *framePlace_ + QPoint(m.left(), m.top());
   // A few tries, so a window manager that keeps its own place is not fought for ever.
   if (w->geometry().topLeft() == client || ++framePlaceTries_ > 3) {
@@ -299,6 +313,7 @@ Form* FormRegistry::show(const QString& name) {
     ~Showing() { slot = nullptr; }
   } showing{showing_};
   showing_ = f;
+  FormScroll::attach(f);
   if (!f->isTopLevelWindow() && mdi_) {
     auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
     if (!sub) {
@@ -318,6 +333,7 @@ Form* FormRegistry::show(const QString& name) {
     if (!f->property("placed").toBool()) {
       f->setProperty("placed", true);
       place(f, nullptr);
+      keepWithinScreen(f);
     }
     if (f->opensMaximized())
       f->showMaximized();
@@ -393,6 +409,31 @@ void FormRegistry::place(Form* f, QMdiSubWindow* sub) {
   }
   f->resize(client);
   f->placeFrameAt(at);
+}
+
+void FormRegistry::keepWithinScreen(Form* f) {
+  QWidget* main = mdi_ ? mdi_->window() : nullptr;
+  QScreen* screen = main ? main->screen() : f->screen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  // The frame the window manager gives a window, as it framed the main window (none known: none).
+  QMargins frame;
+  if (main && main->windowHandle()) frame = main->windowHandle()->frameMargins();
+  const QSize client = f->size();
+  const std::optional<QPoint> at = f->framePlace_;
+  const QSize most = room.size().shrunkBy(frame);
+  // A window that fits where it goes (or that the window manager places) stays as it is.
+  if (client.width() <= most.width() && client.height() <= most.height() &&
+      (!at || room.contains(QRect(*at, client.grownBy(frame)))))
+    return;
+  const QSize fitted = client.boundedTo(most);
+  f->setMinimumSize(f->minimumSize().boundedTo(fitted));
+  f->resize(fitted);
+  const QSize outer = fitted.grownBy(frame);
+  const QPoint from = at.value_or(room.topLeft());
+  f->placeFrameAt(QPoint(qBound(room.left(), from.x(), room.right() + 1 - outer.width()),
+                         qBound(room.top(), from.y(), room.bottom() + 1 - outer.height())));
+  f->keepOnScreen_ = true;
 }
 
 void FormRegistry::unload(const QString& name) {

@@ -63,6 +63,8 @@ class Form : public QWidget {
   void settleFramePlace();
   std::optional<QPoint> framePlace_;
   int framePlaceTries_ = 0;
+  // Placed within the screen's available area by a guess at its frame: set right once it is known.
+  bool keepOnScreen_ = false;
   QPointer<Form> owner_;
 };
 
@@ -132,6 +134,9 @@ class FormRegistry : public QObject {
   void forget(Form* f);
   // Puts a window shown for the first time at its design place and size.
   void place(Form* f, QMdiSubWindow* sub);
+  // A top-level window larger than the screen's available area, or placed beyond it, is sized and
+  // placed within it (its controls then scroll); one that fits is left as it is.
+  void keepWithinScreen(Form* f);
   QHash<QString, Factory> factories_;
   Gate gate_;
   QHash<QString, QPointer<Form>> forms_;

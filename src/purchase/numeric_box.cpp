@@ -15,7 +15,10 @@ const QString& charsOf(NumberKind kind) {
 }  // namespace
 
 void makeNumeric(QLineEdit* box, NumberKind kind) {
-  plat::filterChars(box, charsOf(kind), plat::TextShape::Number);
+  plat::filterChars(box, charsOf(kind), plat::TextShape::Number,
+                    kind == NumberKind::Whole
+                        ? plat::BoxName{QStringLiteral("Quantity"), QStringLiteral("จำนวน")}
+                        : plat::BoxName{QStringLiteral("Price"), QStringLiteral("ราคา")});
 }
 
 bool isCompleteNumber(const QString& text, NumberKind kind) {

@@ -39,7 +39,8 @@ PriceForm::PriceForm(QWidget* parent) : plat::Form(parent) {
   const QSize client = clientTwips(designGeometry().size());
   setFixedSize(plat::twipsToPx(client.width()), plat::twipsToPx(client.height()));
 
-  plat::filterChars(txtPrice, QStringLiteral("0123456789."));
+  plat::filterChars(txtPrice, QStringLiteral("0123456789."), plat::TextShape::Any,
+                    {QStringLiteral("Price"), QStringLiteral("ราคา")});
   connect(txtPrice, &QLineEdit::returnPressed, this, [this] { cmdSave_Click(); });
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });

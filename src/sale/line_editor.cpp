@@ -101,8 +101,10 @@ MEditPriceQ::MEditPriceQ(QWidget* parent) : shell::LineEditForm(parent) {
     p.setColor(QPalette::Base, Qt::white);
     b->setPalette(p);
   }
-  filterChars(txtQuantity, digitChars());
-  filterChars(txtPrice, priceChars());
+  filterChars(txtQuantity, digitChars(), plat::TextShape::Any,
+              {QStringLiteral("Quantity"), QStringLiteral("จำนวน")});
+  filterChars(txtPrice, priceChars(), plat::TextShape::Any,
+              {QStringLiteral("Price"), QStringLiteral("ราคา")});
   controls_.setTabOrder({QStringLiteral("txtQuantity"), QStringLiteral("txtPrice"), QStringLiteral("cmdOK"),
                          QStringLiteral("cmdRemove")});
 }

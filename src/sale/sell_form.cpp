@@ -156,7 +156,8 @@ SellForm::SellForm(QWidget* parent) : plat::Form(parent) {
   txtName->setReadOnly(true);
   // By design: Check is never shown; the product buttons and OK run its procedure.
   cmdChk->hide();
-  filterChars(txtQ, digitChars());
+  filterChars(txtQ, digitChars(), plat::TextShape::Any,
+              {QStringLiteral("Quantity"), QStringLiteral("จำนวน")});
 
   for (QFrame* f : {Frame1, Frame2, Frame3}) {
     f->setAutoFillBackground(true);

@@ -202,9 +202,12 @@ OptionF::OptionF() {
   cmbdrawer->addItems(portItems(true));
   for (QLineEdit* box : {txtTaxVal, txtFontSize, txtFntBill}) box->installEventFilter(this);
   // A paste that is no number of the box's kind is refused whole, never left as its digits.
-  plat::filterChars(txtTaxVal, options::kVatKeys, plat::TextShape::Number);
-  plat::filterChars(txtFontSize, options::kWholeKeys, plat::TextShape::Number);
-  plat::filterChars(txtFntBill, options::kWholeKeys, plat::TextShape::Number);
+  plat::filterChars(txtTaxVal, options::kVatKeys, plat::TextShape::Number,
+                    {QStringLiteral("Tax Value (%)"), QStringLiteral("ภาษี")});
+  plat::filterChars(txtFontSize, options::kWholeKeys, plat::TextShape::Number,
+                    {QStringLiteral("Font Size of Report"), QStringLiteral("ขนาดอักษรรายงาน")});
+  plat::filterChars(txtFntBill, options::kWholeKeys, plat::TextShape::Number,
+                    {QStringLiteral("Font Size of Bill"), QStringLiteral("ขนาดอักษรบิล")});
 
   controls_.setTabOrder(kTabOrder);
   OKButton->setDefault(true);

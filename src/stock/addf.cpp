@@ -33,6 +33,16 @@ const QString kSaveTh = QStringLiteral("บันทึก");
 const QString kPriceChars = QStringLiteral("0123456789.-");
 const QString kDigitChars = QStringLiteral("0123456789");
 
+// Each number box by its own part of the shared caption "Price 1 / 2 / 3", or its caption.
+const struct {
+  const char* box;
+  const char* thai;
+  const char* english;
+} kNumberBoxes[] = {{"txtPrice", "ราคา 1", "Price 1"},
+                    {"txtPrice1", "ราคา 2", "Price 2"},
+                    {"txtPrice2", "ราคา 3", "Price 3"},
+                    {"txtPoOrder", "จุดสั่งซื้อ", "Point Of Order"}};
+
 void paintBackground(QWidget* w) {
   QPalette p = w->palette();
   p.setColor(QPalette::Window, plat::formBackground());
@@ -195,9 +205,12 @@ AddF::AddF(QWidget* parent) : plat::Form(parent) {
   FGrid1->setCols(3);
   cmdDel->setEnabled(false);
   // A paste that is no number of its box's kind is refused whole, as typed keys outside it are.
-  for (QLineEdit* price : {txtPrice, txtPrice1, txtPrice2})
-    plat::filterChars(price, kPriceChars, plat::TextShape::SignedNumber);
-  plat::filterChars(txtPoOrder, kDigitChars, plat::TextShape::Number);
+  for (const auto& n : kNumberBoxes) {
+    const bool order = QLatin1String(n.box) == QLatin1String("txtPoOrder");
+    plat::filterChars(findChild<QLineEdit*>(QLatin1String(n.box)), order ? kDigitChars : kPriceChars,
+                      order ? plat::TextShape::Number : plat::TextShape::SignedNumber,
+                      {QString::fromUtf8(n.english), QString::fromUtf8(n.thai)});
+  }
 
   for (QWidget* w : std::initializer_list<QWidget*>{ComCate, txtBar, txtName, txtPrice, txtPrice1, txtPrice2,
                                                     txtNoun, txtPoOrder, txtCate, txtcateName})
@@ -314,6 +327,7 @@ void AddF::emptyBoxes() {
   txtPrice1->setText(QStringLiteral("0"));
   txtPrice2->setText(QStringLiteral("0"));
   txtPoOrder->setText(QStringLiteral("0"));
+  for (QLineEdit* b : {txtPrice, txtPrice1, txtPrice2, txtPoOrder}) plat::forgetRefusedPaste(b);
   ComCate->setCurrentIndex(-1);
 }
 
@@ -444,20 +458,25 @@ void AddF::showEntry(const ProductEntry& e) {
   txtPrice1->setText(e.price1);
   txtPrice2->setText(e.price2);
   txtPoOrder->setText(e.poOrder);
+  for (QLineEdit* b : {txtPrice, txtPrice1, txtPrice2, txtPoOrder}) plat::forgetRefusedPaste(b);
+}
+
+EntryCheck AddF::checkedEntry() const {
+  // A box whose paste was refused still shows the text the paste was meant to replace: that is
+  // not what the user entered.
+  for (const auto& n : kNumberBoxes)
+    if (plat::pasteRefused(findChild<QLineEdit*>(QLatin1String(n.box)))) {
+      EntryCheck c;
+      c.verdict = EntryCheck::Verdict::BadNumber;
+      c.badField = QLatin1String(n.box);
+      return c;
+    }
+  return checkEntry(productEntry());
 }
 
 bool AddF::refused(const EntryCheck& check) {
-  // Each number box by its own part of the shared caption "Price 1 / 2 / 3", or its caption.
-  static const struct {
-    const char* box;
-    const char* thai;
-    const char* english;
-  } names[] = {{"txtPrice", "ราคา 1", "Price 1"},
-               {"txtPrice1", "ราคา 2", "Price 2"},
-               {"txtPrice2", "ราคา 3", "Price 3"},
-               {"txtPoOrder", "จุดสั่งซื้อ", "Point Of Order"}};
   QString thai, english;
-  for (const auto& n : names)
+  for (const auto& n : kNumberBoxes)
     if (check.badField == QLatin1String(n.box)) {
       thai = QString::fromUtf8(n.thai);
       english = QString::fromUtf8(n.english);
@@ -525,7 +544,7 @@ bool AddF::wrote(data::KeyedWrite outcome) {
 void AddF::cmdAdd_Click() {
   data::KeyedWrite outcome = data::KeyedWrite::Done;
   if (productMode_) {
-    const EntryCheck check = checkEntry(productEntry());
+    const EntryCheck check = checkedEntry();
     if (refused(check)) return;
     if (!data::tellOnFailure([&] { outcome = data::insertProduct(check.product); })) return;
     if (!wrote(outcome)) return;
@@ -570,7 +589,7 @@ void AddF::cmdEdit_Click() {
 
 // A failed save tells why and stays in editing with the boxes as they are.
 void AddF::saveProduct() {
-  const EntryCheck check = checkEntry(productEntry());
+  const EntryCheck check = checkedEntry();
   if (refused(check)) return;
   data::KeyedWrite outcome = data::KeyedWrite::Done;
   if (!data::tellOnFailure([&] { outcome = data::updateProduct(pickedKey_, check.product); })) return;

@@ -134,6 +134,8 @@ class AddF : public plat::Form {
   void nextAfterEntry();
   void tell(const QString& text);
   ProductEntry productEntry() const;
+  // The boxes' entry checked, a box whose paste was refused first.
+  EntryCheck checkedEntry() const;
   // Fills the product boxes, the category chosen by its id.
   void showEntry(const ProductEntry& e);
   // Shows why a product's boxes cannot be written; false when they can.

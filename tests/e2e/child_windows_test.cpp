@@ -179,7 +179,17 @@ class ChildWindows : public salefx::ProgramTest {
     const QSize client = Form::clientTwips(design.size());
     const QSize designPx(plat::twipsToPx(client.width()), plat::twipsToPx(client.height()));
     if (f->isTopLevelWindow()) {
-      if (!design.isNull()) {
+      const QRect room = f->screen()->availableGeometry();
+      if (!design.isNull() && (designPx.width() > room.width() || designPx.height() > room.height())) {
+        // Larger than the screen (the picker on the offscreen test screen of 800 x 800): sized and
+        // placed within it.
+        (void)QTest::qWaitFor([&] { return room.contains(f->frameGeometry()); }, 5000);
+        EXPECT_TRUE(room.contains(f->frameGeometry()));
+        EXPECT_LT(f->width(), designPx.width() + int(designPx.width() <= room.width()));
+        if (designPx.height() <= room.height()) {
+          EXPECT_EQ(f->height(), designPx.height());
+        }
+      } else if (!design.isNull()) {
         EXPECT_EQ(f->size(), designPx.expandedTo(f->minimumSizeHint()));
         // A window manager frames the window a moment after it is mapped; the frame then goes to
         // its place.

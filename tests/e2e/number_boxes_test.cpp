@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <tuple>
+#include <vector>
 
 #include "data/db.h"
 #include "data/products.h"
@@ -42,6 +45,11 @@ plat::FormRegistry& reg() { return plat::FormRegistry::instance(); }
 
 const QString kMoneyEn = QStringLiteral(" cannot be more than 99,999,999.99");
 const QString kMoneyTh = QStringLiteral(" ต้องไม่เกิน 99,999,999.99");
+// What a refused paste into a box is told.
+const QString kPastePrice = QStringLiteral("Price %1 takes a number only: the pasted text was not put in.");
+const QString kPasteEditor = QStringLiteral("Price takes a number only: the pasted text was not put in.");
+const QString kPasteOrder =
+    QStringLiteral("Point Of Order takes a whole number only: the pasted text was not put in.");
 
 class NumberBoxes : public e2e::DesktopProgramTest {
  protected:
@@ -84,6 +92,7 @@ struct BoxCase {
   bool thai;
   QString message;  // empty: stored
   QString kept;     // the box's text afterwards; for a row stored, what the box held (empty: the input)
+  QString pasteWord = {};  // a refused paste: what is told at once, before the message of the save
 
   std::string what() const {
     return (QLatin1String(box) + QLatin1Char(' ') + input +
@@ -116,15 +125,22 @@ TEST_F(NumberBoxes, TheProductEditorStoresNoScanAndNothingPastItsCeilings) {
       {"txtPoOrder", QStringLiteral("32768"), false, false,
        QStringLiteral("Point Of Order cannot be more than 32,767"), QStringLiteral("32768")},
       {"txtPrice", QStringLiteral("8851234000001"), true, false, price1En, QStringLiteral("8851234000001")},
-      // A paste that is no number of the box's kind never reaches it: the box keeps its 10, which
-      // Insert stores.
-      {"txtPrice", QStringLiteral("7,5"), true, false, {}, QStringLiteral("10")},
-      {"txtPrice1", QStringLiteral("1e3"), true, false, {}, QStringLiteral("10")},
-      {"txtPrice2", QStringLiteral("7-"), true, false, {}, QStringLiteral("10")},
-      {"txtPrice", QStringLiteral("1.2.3"), true, false, {}, QStringLiteral("10")},
-      {"txtPoOrder", QStringLiteral("-7"), true, false, {}, QStringLiteral("10")},
-      {"txtPoOrder", QStringLiteral("7,5"), true, false, {}, QStringLiteral("10")},
-      {"txtPoOrder", QStringLiteral("1e3"), true, false, {}, QStringLiteral("10")},
+      // A paste that is no number of the box's kind never reaches it and is told: the box keeps its
+      // 10, which Insert does not store in its place.
+      {"txtPrice", QStringLiteral("7,5"), true, false, QStringLiteral("Enter Price 1 as a number"),
+       QStringLiteral("10"), kPastePrice.arg(1)},
+      {"txtPrice1", QStringLiteral("1e3"), true, false, QStringLiteral("Enter Price 2 as a number"),
+       QStringLiteral("10"), kPastePrice.arg(2)},
+      {"txtPrice2", QStringLiteral("7-"), true, false, QStringLiteral("Enter Price 3 as a number"),
+       QStringLiteral("10"), kPastePrice.arg(3)},
+      {"txtPrice", QStringLiteral("1.2.3"), true, false, QStringLiteral("Enter Price 1 as a number"),
+       QStringLiteral("10"), kPastePrice.arg(1)},
+      {"txtPoOrder", QStringLiteral("-7"), true, false,
+       QStringLiteral("Enter Point Of Order as a whole number"), QStringLiteral("10"), kPasteOrder},
+      {"txtPoOrder", QStringLiteral("7,5"), true, false,
+       QStringLiteral("Enter Point Of Order as a whole number"), QStringLiteral("10"), kPasteOrder},
+      {"txtPoOrder", QStringLiteral("1e3"), true, false,
+       QStringLiteral("Enter Point Of Order as a whole number"), QStringLiteral("10"), kPasteOrder},
       // A negative price pasted is a price.
       {"txtPrice1", QStringLiteral("-7"), true, false, {}, {}},
       {"txtPrice", QStringLiteral("8851234000001"), false, true, QStringLiteral("ราคา 1") + kMoneyTh,
@@ -158,6 +174,10 @@ TEST_F(NumberBoxes, TheProductEditorStoresNoScanAndNothingPastItsCeilings) {
     dlg.clear();
     enter(box, c.input, c.paste);
     if (c.paste) {
+      if (!c.pasteWord.isEmpty()) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.texts().isEmpty(); }, 5000))
+            << "the paste was not told";
+      }
       EXPECT_EQ(box->text(), c.kept.isEmpty() ? c.input : c.kept);
     }
     testenv::clickOn(f->cmdAdd);
@@ -174,7 +194,9 @@ TEST_F(NumberBoxes, TheProductEditorStoresNoScanAndNothingPastItsCeilings) {
                                                                               : double(row->PoOrder);
       EXPECT_EQ(plat::toSatang(got), plat::toSatang(want));
     } else {
-      EXPECT_EQ(dlg.texts(), QStringList{c.message});
+      const QStringList told =
+          c.pasteWord.isEmpty() ? QStringList{c.message} : QStringList{c.pasteWord, c.message};
+      EXPECT_EQ(dlg.texts(), told);
       EXPECT_FALSE(row) << "stored with " << c.box << " "
                         << plat::plainNumber(row ? row->Price : 0).toStdString();
       if (reg().loaded(QStringLiteral("AddF")) != f) {
@@ -211,6 +233,159 @@ TEST_F(NumberBoxes, TheProductEditorStoresNoScanAndNothingPastItsCeilings) {
   EXPECT_EQ(dlg.texts(), QStringList{QStringLiteral("Point Of Order cannot be more than 32,767")});
   EXPECT_TRUE(f->editing());
   EXPECT_EQ(number(QStringLiteral("SELECT PoOrder FROM Product WHERE PId = 'A1'")), 3);
+}
+
+// The roads a paste takes into a box on a desktop, each driven from outside.
+enum class Road { CtrlV, ShiftInsert, MenuPaste, MiddleClick };
+
+const char* nameOf(Road r) {
+  switch (r) {
+    case Road::CtrlV:
+      return "Ctrl+V";
+    case Road::ShiftInsert:
+      return "Shift+Insert";
+    case Road::MenuPaste:
+      return "the right-click Paste";
+    case Road::MiddleClick:
+      return "a middle click";
+  }
+  return "";
+}
+
+// Pastes text into box by road, the box's text left as it stands (the cursor at its end).
+void pasteBy(Road road, QLineEdit* box, const QString& text) {
+  const QPoint at = box->mapToGlobal(box->rect().center());
+  const QString x = QString::number(at.x()), y = QString::number(at.y());
+  switch (road) {
+    case Road::CtrlV:
+    case Road::ShiftInsert:
+      QGuiApplication::clipboard()->setText(text);
+      testenv::clickOn(box);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 5000));
+      xdotool({QStringLiteral("key"), QStringLiteral("End")});
+      xdotool({QStringLiteral("key"),
+               road == Road::CtrlV ? QStringLiteral("ctrl+v") : QStringLiteral("shift+Insert")});
+      break;
+    case Road::MenuPaste: {
+      QGuiApplication::clipboard()->setText(text);
+      testenv::pump(50);
+      xdotool({QStringLiteral("mousemove"), x, y, QStringLiteral("click"), QStringLiteral("3")});
+      QMenu* menu = nullptr;
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 5000))
+          << "no right-click menu";
+      QAction* paste = nullptr;
+      for (QAction* a : menu->actions())
+        if (a->text().startsWith(QStringLiteral("&Paste")) || a->text().startsWith(QStringLiteral("วาง")))
+          paste = a;
+      ASSERT_TRUE(paste) << "no Paste in the menu";
+      ASSERT_TRUE(paste->isEnabled());
+      testenv::clickAt(menu->mapToGlobal(menu->actionGeometry(paste).center()));
+      break;
+    }
+    case Road::MiddleClick:
+      ASSERT_TRUE(QGuiApplication::clipboard()->supportsSelection());
+      QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+      testenv::pump(50);
+      xdotool({QStringLiteral("mousemove"), x, y, QStringLiteral("click"), QStringLiteral("2")});
+      break;
+  }
+}
+
+TEST_F(NumberBoxes, ANewProductsRefusedPasteIsToldOnEveryRoadAndInsertStoresNoZero) {
+  data::Conn().exec(QStringLiteral("INSERT INTO Category (CateID, CateName) VALUES ('C1', 'Drinks')"));
+  struct Box {
+    const char* name;
+    QString english;
+    QString thai;
+  };
+  const Box boxes[] = {
+      {"txtPrice", kPastePrice.arg(1), QStringLiteral("ราคา 1 รับได้เฉพาะตัวเลข ข้อความที่วางจึงไม่ได้ใส่ลงไป")},
+      {"txtPrice1", kPastePrice.arg(2), QStringLiteral("ราคา 2 รับได้เฉพาะตัวเลข ข้อความที่วางจึงไม่ได้ใส่ลงไป")},
+      {"txtPrice2", kPastePrice.arg(3), QStringLiteral("ราคา 3 รับได้เฉพาะตัวเลข ข้อความที่วางจึงไม่ได้ใส่ลงไป")},
+      {"txtPoOrder", kPasteOrder, QStringLiteral("จุดสั่งซื้อ รับได้เฉพาะตัวเลขจำนวนเต็ม ข้อความที่วางจึงไม่ได้ใส่ลงไป")},
+  };
+  const QString texts[] = {QStringLiteral("7,5"), QStringLiteral("1e3"), QStringLiteral("1.2.3"),
+                           QStringLiteral("๑๒"), QStringLiteral("12\n")};
+  const auto products = [] { return number(QStringLiteral("SELECT COUNT(*) FROM Product")); };
+  int n = 0;
+  for (const Road road : {Road::CtrlV, Road::ShiftInsert, Road::MenuPaste, Road::MiddleClick}) {
+    for (const bool thai : {false, true}) {
+      SCOPED_TRACE(std::string(nameOf(road)) + (thai ? " in Thai" : ""));
+      reg().unloadAll();
+      testenv::pump();
+      setThai(thai);
+      auto* f = open<stock::AddF>("Madd", "AddF");
+      ASSERT_TRUE(f);
+      const QString code = QStringLiteral("N%1").arg(++n);
+      f->txtBar->setText(code);
+      f->txtName->setText(QStringLiteral("Pasted tea"));
+      f->ComCate->setCurrentIndex(0);
+      f->txtNoun->setText(QStringLiteral("pc"));
+      for (const Box& b : boxes) {
+        auto* box = f->findChild<QLineEdit*>(QLatin1String(b.name));
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->text(), QStringLiteral("0")) << "a new product's box";
+        // Thai takes one text a box: the words are the same for every text.
+        for (const QString& text : thai ? std::vector<QString>{texts[3]}
+                                        : std::vector<QString>(std::begin(texts), std::end(texts))) {
+          SCOPED_TRACE(std::string(b.name) + " " + text.toStdString());
+          dlg.clear();
+          ASSERT_NO_FATAL_FAILURE(pasteBy(road, box, text));
+          ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.texts().isEmpty(); }, 5000))
+              << "the paste was not told";
+          testenv::pump(100);
+          EXPECT_EQ(dlg.texts(), QStringList{thai ? b.thai : b.english});
+          EXPECT_EQ(box->text(), QStringLiteral("0"));
+          EXPECT_EQ(box->selectedText(), QStringLiteral("0")) << "the text is selected for mending";
+          EXPECT_EQ(QApplication::focusWidget(), box);
+        }
+        // Insert does not store the 0 the paste was meant to replace.
+        dlg.clear();
+        testenv::clickOn(f->cmdAdd);
+        EXPECT_EQ(dlg.texts().size(), 1) << dlg.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(products(), 0) << "stored after a refused paste";
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        // Typed, the box takes its number again: the next box is the one refused.
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+        xdotool({QStringLiteral("type"), QStringLiteral("--"), QStringLiteral("5")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == QLatin1String("5"); }, 5000));
+      }
+      setThai(false);
+    }
+  }
+  EXPECT_EQ(dlg.texts().size(), 1);  // the last Insert's word
+
+  // Keys the filter drops are dropped without a word, and what they leave is stored.
+  reg().unloadAll();
+  testenv::pump();
+  auto* f = open<stock::AddF>("Madd", "AddF");
+  ASSERT_TRUE(f);
+  f->txtBar->setText(QStringLiteral("K1"));
+  f->txtName->setText(QStringLiteral("Typed tea"));
+  f->ComCate->setCurrentIndex(0);
+  f->txtNoun->setText(QStringLiteral("pc"));
+  dlg.clear();
+  for (const auto& [box, keys, left] :
+       {std::tuple{f->txtPrice, "7,5", "75"}, std::tuple{f->txtPrice1, "1e3", "13"},
+        std::tuple{f->txtPoOrder, "1.2a", "12"}}) {
+    testenv::clickOn(box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 5000));
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), QStringLiteral("--"),
+             QString::fromLatin1(keys)});
+    // The last key's effect: every earlier key was handled by then, and any word with it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == QLatin1String(left); }, 5000)) << keys;
+  }
+  testenv::pump(100);
+  EXPECT_TRUE(dlg.texts().isEmpty()) << dlg.texts().join(QStringLiteral(" | ")).toStdString();
+  testenv::clickOn(f->cmdAdd);
+  EXPECT_TRUE(dlg.texts().isEmpty()) << dlg.texts().join(QStringLiteral(" | ")).toStdString();
+  const auto row = data::productByCode(QStringLiteral("K1"));
+  ASSERT_TRUE(row) << "not stored";
+  EXPECT_EQ(row->Price, 75);
+  EXPECT_EQ(row->Price1, 13);
+  EXPECT_EQ(row->PoOrder, 12);
 }
 
 TEST_F(NumberBoxes, ThePurchasePriceEditorRewritesNoLotWithAScan) {
@@ -261,10 +436,16 @@ TEST_F(NumberBoxes, ThePurchasePriceEditorRewritesNoLotWithAScan) {
        QStringLiteral("100000000.00")},
       {"txtPrice", QStringLiteral("8851234000001"), false, true, QStringLiteral("ราคา") + kMoneyTh,
        QStringLiteral("8851234000001")},
-      // A paste that is no number never reaches the box: it keeps the price it showed.
-      {"txtPrice", QStringLiteral("7,5"), true, false, {}, QStringLiteral("15")},
-      {"txtPrice", QStringLiteral("-7"), true, false, {}, QStringLiteral("15")},
-      {"txtPrice", QStringLiteral("1e3"), true, false, {}, QStringLiteral("15")},
+      // A paste that is no number never reaches the box and is told: it keeps the price it showed.
+      {"txtPrice", QStringLiteral("7,5"), true, false, {}, QStringLiteral("15"), kPasteEditor},
+      {"txtPrice", QStringLiteral("-7"), true, false, {}, QStringLiteral("15"), kPasteEditor},
+      {"txtPrice",
+       QStringLiteral("1e3"),
+       true,
+       true,
+       {},
+       QStringLiteral("15"),
+       QStringLiteral("ราคา รับได้เฉพาะตัวเลข ข้อความที่วางจึงไม่ได้ใส่ลงไป")},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.what());
@@ -275,7 +456,10 @@ TEST_F(NumberBoxes, ThePurchasePriceEditorRewritesNoLotWithAScan) {
     dlg.clear();
     enter(e->txtPrice, c.input, c.paste);
     if (c.paste) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.texts().isEmpty(); }, 5000)) << "the paste was not told";
+      EXPECT_EQ(dlg.texts(), QStringList{c.pasteWord});
       EXPECT_EQ(e->txtPrice->text(), c.kept);
+      EXPECT_EQ(e->txtPrice->selectedText(), c.kept) << "the text is selected for mending";
       continue;
     }
     EXPECT_EQ(dlg.texts(), QStringList{c.message});
@@ -304,6 +488,12 @@ TEST_F(NumberBoxes, TheOptionsWindowWritesNoScannedRateAndTakesNoPasteThatIsNoNu
   const QString vatBox = QString::number(before.VatRate);
   const QString reportFont = before.ReportFontSize.toText();
   const QString billFont = QString::number(before.BillFontSize);
+  const QString vatWord =
+      QStringLiteral("Tax Value (%) takes a number only: the pasted text was not put in.");
+  const QString reportWord =
+      QStringLiteral("Font Size of Report takes a whole number only: the pasted text was not put in.");
+  const QString billWord =
+      QStringLiteral("Font Size of Bill takes a whole number only: the pasted text was not put in.");
   const BoxCase cases[] = {
       {"txtTaxVal", QStringLiteral("8851234000001"), false, false,
        QStringLiteral("Tax Value (%) cannot be more than 100"), QStringLiteral("8851234000001")},
@@ -317,15 +507,30 @@ TEST_F(NumberBoxes, TheOptionsWindowWritesNoScannedRateAndTakesNoPasteThatIsNoNu
       {"txtFontSize", QStringLiteral("8851234000001"), false, false,
        QStringLiteral("Font Size of Report: please type a whole number from 1 to 72."),
        QStringLiteral("8851234000001")},
-      // Pastes that are no number of the box's kind leave the box as it was, so OK stores nothing.
-      {"txtTaxVal", QStringLiteral("7,5"), true, false, {}, vatBox},
-      {"txtTaxVal", QStringLiteral("-7"), true, false, {}, vatBox},
-      {"txtTaxVal", QStringLiteral("1e3"), true, false, {}, vatBox},
-      {"txtTaxVal", QStringLiteral("7..5"), true, false, {}, vatBox},
-      {"txtFontSize", QStringLiteral("7,5"), true, false, {}, reportFont},
-      {"txtFontSize", QStringLiteral("-7"), true, false, {}, reportFont},
-      {"txtFntBill", QStringLiteral("1e3"), true, false, {}, billFont},
-      {"txtFntBill", QStringLiteral("1.5"), true, false, {}, billFont},
+      // Pastes that are no number of the box's kind are told and leave the box as it was, so OK
+      // stores nothing.
+      {"txtTaxVal", QStringLiteral("7,5"), true, false, {}, vatBox, vatWord},
+      {"txtTaxVal", QStringLiteral("-7"), true, false, {}, vatBox, vatWord},
+      {"txtTaxVal", QStringLiteral("1e3"), true, false, {}, vatBox, vatWord},
+      {"txtTaxVal", QStringLiteral("7..5"), true, false, {}, vatBox, vatWord},
+      {"txtTaxVal",
+       QStringLiteral("7,5"),
+       true,
+       true,
+       {},
+       vatBox,
+       QStringLiteral("ภาษี รับได้เฉพาะตัวเลข ข้อความที่วางจึงไม่ได้ใส่ลงไป")},
+      {"txtFontSize", QStringLiteral("7,5"), true, false, {}, reportFont, reportWord},
+      {"txtFontSize", QStringLiteral("-7"), true, false, {}, reportFont, reportWord},
+      {"txtFntBill", QStringLiteral("1e3"), true, false, {}, billFont, billWord},
+      {"txtFntBill", QStringLiteral("1.5"), true, false, {}, billFont, billWord},
+      {"txtFntBill",
+       QStringLiteral("1.5"),
+       true,
+       true,
+       {},
+       billFont,
+       QStringLiteral("ขนาดอักษรบิล รับได้เฉพาะตัวเลขจำนวนเต็ม ข้อความที่วางจึงไม่ได้ใส่ลงไป")},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.what());
@@ -337,7 +542,13 @@ TEST_F(NumberBoxes, TheOptionsWindowWritesNoScannedRateAndTakesNoPasteThatIsNoNu
     auto* box = qobject_cast<QLineEdit*>(f->control(QLatin1String(c.box)));
     ASSERT_TRUE(box);
     ASSERT_TRUE(box->isEnabled());
+    dlg.clear();
     enter(box, c.input, c.paste);
+    if (!c.pasteWord.isEmpty()) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.texts().isEmpty(); }, 5000)) << "the paste was not told";
+      EXPECT_EQ(dlg.texts(), QStringList{c.pasteWord});
+      EXPECT_EQ(box->selectedText(), c.kept) << "the text is selected for mending";
+    }
     EXPECT_EQ(box->text(), c.kept);
     dlg.clear();
     dlg.answerYes(false);  // no restart

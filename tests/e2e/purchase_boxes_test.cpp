@@ -92,7 +92,7 @@ bool isQuantity(Box b) { return b == Box::Quantity || b == Box::EditorQuantity; 
 struct Verdict {
   enum Kind {
     Refused,   // a message naming the box; the box keeps the text for mending
-    Kept,      // the paste refused whole: the box holds what it held before
+    Kept,      // the paste refused whole and told: the box holds what it held before
     Accepted,  // the figure goes on the line
   } kind;
   QString text;      // Refused: what the box keeps (typed characters outside its set are dropped)
@@ -248,6 +248,14 @@ class PurchaseBoxes : public salefx::ProgramTest {
       }
     } else {
       EXPECT_FALSE(dlg.texts().contains(message));
+      if (v.kind == Verdict::Kept) {
+        // A refused paste is told naming the box.
+        const QString word =
+            isQuantity(box)
+                ? QStringLiteral("Quantity takes a whole number only: the pasted text was not put in.")
+                : QStringLiteral("Price takes a number only: the pasted text was not put in.");
+        EXPECT_TRUE(dlg.texts().contains(word)) << dlg.texts().join(QStringLiteral(" | ")).toStdString();
+      }
       if (inEditor) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !reg().loaded(QStringLiteral("BuyEditPriceQ")); }, 3000))
             << "OK left the editor open";
