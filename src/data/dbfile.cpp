@@ -487,6 +487,8 @@ DbFileCheck checkDatabaseFile(const QString& path) {
 }
 
 DbFileCheck checkDatabaseToOpen(const QString& path) {
+  // A crash's journal that cannot be played back is the reason, not the copy's failed roll-back.
+  if (FileReason r = unplayableJournal(path); r.kind != Kind::None) return {DbFileFault::Unreadable, r};
   const DbFileCheck check = checkHeader(path, true);
   return check.ok() ? inspect(path, path, 0, true) : check;
 }
