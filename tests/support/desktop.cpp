@@ -34,6 +34,13 @@ void xdotool(const QStringList& args, int settleMs) {
   pump(settleMs);
 }
 
+void xdotoolWhileBusy(const QStringList& args) {
+  QProcess p;
+  p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
+  ASSERT_TRUE(p.waitForStarted(5000)) << "xdotool did not start";
+  ASSERT_TRUE(p.waitForFinished(20000)) << "xdotool hung";
+}
+
 void keys(const QStringList& names, int delayMs) {
   xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delayMs)} + names);
 }

@@ -14,6 +14,9 @@ QString runTool(const QString& program, const QStringList& args);
 // Runs xdotool with args, the program's events taken meanwhile, then lets them settle for settleMs.
 // A fatal test failure when xdotool cannot start.
 void xdotool(const QStringList& args, int settleMs = 150);
+// Runs xdotool with args while the program takes none of its events, as when it is busy: what
+// xdotool sends reaches it all at once afterwards.
+void xdotoolWhileBusy(const QStringList& args);
 // Keys as a user types them (xdotool's names: "Return", "ctrl+a"), into whatever has the keyboard.
 void keys(const QStringList& names, int delayMs = 60);
 // A click of a mouse button (1 left, 2 middle, 3 right) at p on the screen.
