@@ -12,11 +12,10 @@
 #include <QSqlQuery>
 #include <csignal>
 
+#include "support/print_to.h"
 #include "support/testenv.h"
 
 using data::DbFileFault;
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -29,17 +29,12 @@
 #include "shell/mainwindow.h"
 #include "shell/option_form.h"
 #include "support/desktop.h"
+#include "support/print_to.h"
 #include "support/program_start.h"
 #include "support/purchase_fixtures.h"
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
-
-void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
-void PrintTo(const QPoint& p, std::ostream* os) { *os << p.x() << "," << p.y(); }
-void PrintTo(const QRect& r, std::ostream* os) {
-  *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-}
 
 namespace {
 

@@ -31,12 +31,11 @@
 #include "shell/option_form.h"
 #include "shell/program.h"
 #include "support/desktop.h"
+#include "support/print_to.h"
 #include "support/purchase_fixtures.h"
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
