@@ -205,8 +205,6 @@ QAbstractButton* mnemonicButton(Form* f, const QKeyEvent* k) {
 
 bool FormRegistry::pressedOnMainWindow(QWidget* w) const {
   if (!mdi_ || w->window() != mdi_->window()) return false;
-  // A window inside the area that does not take a press (a right click on its caption or its
-  // background) lets Qt pass it up to the area: still a press on that window.
   // Its menu bar only opens a menu and a toolbar button does what it opens (showing the window
   // already open keeps it as it is); a window inside the area is a window of its own.
   if (qobject_cast<QAbstractButton*>(w)) return false;
@@ -240,7 +238,9 @@ bool FormRegistry::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
       // A click on the main window itself (its background, toolbar or status bar), with any
       // button, leaves the window active inside it, though the main window held the activation all
-      // along. Judged once, where Qt delivers the press first: the widget under it.
+      // along. Judged once, where Qt delivers the press first: the widget under it; a press a window
+      // inside the area does not take (a right click on its caption) is passed up to the area, and
+      // is still that window's.
       if (!watched->isWidgetType()) break;
       auto* w = static_cast<QWidget*>(watched);
       QWidget* top = w->window();
