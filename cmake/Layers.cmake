@@ -10,8 +10,12 @@
 # CMakeLists.txt) the configure step reads every file of every layer's folder and its subfolders,
 # whatever its name, and fails when one includes a folder its layer does not depend on, a file of
 # src/ in no layer, a path out of src/ or a header named by a macro, or, for a rules file, a Qt
-# Widgets or Qt Print Support header or a window header of any folder.
+# Widgets or Qt Print Support header or a window header of any folder. A rules library may link
+# neither Qt Widgets nor Print Support, and its compiles go through cmake/rules_compile.sh, which
+# fails one whose dependency file shows a header of a Qt module the rules do not link, whatever
+# path reached it.
 include(${CMAKE_CURRENT_LIST_DIR}/RulesCheck.cmake)
+set(POS_RULES_COMPILE ${CMAKE_CURRENT_LIST_DIR}/rules_compile.sh ${CMAKE_CURRENT_LIST_DIR}/RulesCompile.cmake)
 
 # pos_qt_module(<module> <folder var> <headers var>): the include folder of Qt6::<module> and the
 # names a file includes it by. Rules files may include neither Widgets nor Print Support, which
@@ -111,7 +115,58 @@ function(pos_check_layers)
       pos_check_includes(${f} SHOWN ${shown} SRC ${src} AT ${at} LAYER ${name} ALLOWED ${allowed}
                          LAYERS ${layers} ${kind})
     endforeach()
+    pos_check_rules_links(pos_${name}_rules)
   endforeach()
+endfunction()
+
+# pos_check_rules_links(<rules target>): fails when the target links Qt Widgets or Print Support,
+# however deep; else makes its compiles judge the headers they reach by the Qt modules it links.
+function(pos_check_rules_links target)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libs ${t} ${prop})
+      foreach(l IN LISTS libs)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+        if(NOT TARGET "${l}" OR l IN_LIST seen)
+          continue()
+        endif()
+        get_target_property(aliased ${l} ALIASED_TARGET)
+        if(aliased)
+          set(l ${aliased})
+        endif()
+        if(l MATCHES "^Qt6?::(Widgets|PrintSupport)$")
+          message(FATAL_ERROR "${target} is a rules library and links ${l}, which brings Qt Widgets; "
+                              "link it to the folder's windows library")
+        endif()
+        list(APPEND seen ${l})
+        list(APPEND todo ${l})
+      endforeach()
+    endforeach()
+  endwhile()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  set(modules)
+  foreach(l IN LISTS seen)
+    if(l MATCHES "^Qt6?::(.+)$")
+      list(APPEND modules Qt${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES modules)
+  string(REPLACE ";" "," modules "${modules}")
+  get_filename_component(root ${POS_QT_WIDGETS_DIR} DIRECTORY)
+  get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
+  if(NOT launcher)
+    set(launcher)
+  endif()
+  list(GET POS_RULES_COMPILE 0 script)
+  list(GET POS_RULES_COMPILE 1 check)
+  set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+               sh ${script} ${CMAKE_COMMAND} ${check} ${root} "${modules}" ${CMAKE_SOURCE_DIR} -- ${launcher})
 endfunction()
 
 # A static library of files, or an interface target when none is a .cpp; sets scope_<target> to

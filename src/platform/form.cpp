@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -43,8 +44,9 @@ void Form::unload() {
   struct Close {
     Form* f;
     ~Close() {
-      // Also when the unload procedure failed, the owner is not left disabled.
+      // Also when the unload procedure failed, the owner and the main window are not left disabled.
       if (f->owner_ && !f->owner_->unloaded_) f->owner_->setEnabled(true);
+      FormRegistry::instance().releaseMainWindow(f);
       if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
         sub->setWidget(nullptr);
         sub->deleteLater();
@@ -254,12 +256,20 @@ bool FormRegistry::eventFilter(QObject* watched, QEvent* event) {
       if (b->isEnabled() && b->isVisible()) b->click();
       return true;
     }
-    case QEvent::MouseButtonPress:
-      // A click on the main window itself (its background, toolbar or status bar) leaves the
-      // window active inside it, though the main window held the activation all along.
-      if (watched->isWidgetType() && pressedOnMainWindow(static_cast<QWidget*>(watched)))
-        unloadDeactivated(nullptr, true);
+    case QEvent::MouseButtonPress: {
+      // A click on the main window itself (its background, toolbar or status bar), with any
+      // button, leaves the window active inside it, though the main window held the activation all
+      // along. Judged once, where Qt delivers the press first: the widget under it; a press a window
+      // inside the area does not take (a right click on its caption) is passed up to the area, and
+      // is still that window's.
+      if (!watched->isWidgetType()) break;
+      auto* w = static_cast<QWidget*>(watched);
+      QWidget* top = w->window();
+      QWidget* under =
+          top->childAt(top->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()));
+      if ((under ? under : top) == w && pressedOnMainWindow(w)) unloadDeactivated(nullptr, true);
       break;
+    }
     default:
       break;
   }
@@ -271,6 +281,10 @@ void FormRegistry::add(const QString& name, Factory factory) { factories_.insert
 Form* FormRegistry::loaded(const QString& name) const {
   auto it = forms_.find(name);
   return it == forms_.end() ? nullptr : it->data();
+}
+
+void FormRegistry::releaseMainWindow(const Form* f) {
+  if (f->disablesMainWindow() && mdi_) mdi_->window()->setEnabled(true);
 }
 
 Form* FormRegistry::form(const QString& name) {
@@ -293,6 +307,7 @@ Form* FormRegistry::form(const QString& name) {
     delete f;
     throw;
   }
+  if (f->disablesMainWindow() && mdi_) mdi_->window()->setEnabled(false);
   return f;
 }
 
@@ -359,13 +374,17 @@ void FormRegistry::focusInto(Form* f) {
 }
 
 void FormRegistry::handBack(Form* f) {
+  // A main window that f held disabled chose nothing by taking the activation (a click on it, or
+  // the window manager's choice): the owner inside it takes it back all the same.
+  const bool mainHeld = f->disablesMainWindow() && mdi_ && !mdi_->window()->isEnabled();
+  releaseMainWindow(f);
   Form* owner = f->ownerForm();
   if (!owner || owner->unloaded_ || unloadingAll_) return;
   owner->setEnabled(true);
   if (!owner->isVisible()) return;
   // Another window of the program has just been activated (the user chose it): it keeps that.
   QWidget* active = QApplication::activeWindow();
-  if (active && active != f->window()) return;
+  if (active && active != f->window() && !(mainHeld && active == mdi_->window())) return;
   auto* sub = qobject_cast<QMdiSubWindow*>(owner->parentWidget());
   if (sub && mdi_ && sub->mdiArea() == mdi_) {
     mdi_->setActiveSubWindow(sub);
@@ -496,10 +515,17 @@ void FormRegistry::mainWindowCommand() {
 }
 
 void FormRegistry::unloadDeactivated(Form* active, bool mainWindow, bool command) {
+  // A main window disabled by an editor over it chooses nothing inside it: at most a window outside
+  // it (the editor) goes.
+  const bool mainHeld = mainWindow && mdi_ && !mdi_->window()->isEnabled();
   const auto all = forms_.values();
+  // Which go is decided before any goes: an editor that goes enables the window it waits on, which
+  // is not idle for that.
+  QList<QPointer<Form>> going;
   for (const auto& p : all) {
     Form* f = p.data();
     if (!f || f == active || !f->unloadsOnDeactivate() || !f->isVisible()) continue;
+    if (mainHeld && !f->isWindow()) continue;
     // A top-level window that has not yet been active is still on its way to the front.
     if (mainWindow && !command && f->isTopLevelWindow() && !f->wasActive_) continue;
     if (active && owns(f, active)) continue;  // a window the form opened as its own dialog
@@ -512,6 +538,10 @@ void FormRegistry::unloadDeactivated(Form* active, bool mainWindow, bool command
       for (const auto& e : all)
         if (e && e.data() != f && e->ownerForm() == f && e->isVisible()) editing = true;
     if (editing) continue;
+    going << f;
+  }
+  for (const auto& f : going) {
+    if (!f || f->unloaded_) continue;
     forms_.remove(f->objectName());
     f->unload();
   }

@@ -29,6 +29,9 @@ class Form : public QWidget {
   virtual bool opensMaximized() const { return false; }
   // Unloads itself when another window of this program becomes active.
   virtual bool unloadsOnDeactivate() const { return false; }
+  // The main window is disabled while this form is loaded (an editor over a window inside it):
+  // the registry disables it at the load and enables it again however the form unloads.
+  virtual bool disablesMainWindow() const { return false; }
   // Where the window opens, in twips: left and top in the main window's client area (on the
   // screen for a top-level window), and its outer width and height, frame and caption included.
   // The registry places it there when it first shows it, and a maximized window goes back there
@@ -119,8 +122,11 @@ class FormRegistry : public QObject {
   // mainWindow: the window manager activated the main window; command: the user gave the main
   // window a command, so also a window still on its way to the front goes.
   void unloadDeactivated(Form* active, bool mainWindow, bool command = false);
-  // Whether a mouse press on w is a click on the main window itself, outside its windows.
+  // Whether a mouse press delivered first to w (the widget under it) is a click on the main window
+  // itself, outside its windows.
   bool pressedOnMainWindow(QWidget* w) const;
+  // The main window enabled again when f, which held it disabled, goes.
+  void releaseMainWindow(const Form* f);
   // Makes the top-level window f stay above the main window while it is shown.
   static void keepAbove(Form* f, QWidget* mainWindow);
   // The keyboard to form f: the control it last had, else its first control that takes Tab.

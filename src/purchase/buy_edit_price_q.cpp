@@ -57,10 +57,6 @@ void BuyEditPriceQ::enableOwners() {
   if (QWidget* w = mainWindow()) w->setEnabled(true);
 }
 
-void BuyEditPriceQ::Form_Unload() {
-  if (QWidget* w = mainWindow()) w->setEnabled(true);
-}
-
 void BuyEditPriceQ::cmdOk_Click() {
   BuyForm* f = owner();
   const int r = currentLine();

@@ -14,8 +14,6 @@ class BuyEditPriceQ : public shell::LineEditForm {
  public:
   explicit BuyEditPriceQ(QWidget* parent = nullptr);
 
-  void Form_Unload() override;
-
   QPushButton* cmdOk;
 
   void cmdOk_Click();

@@ -24,6 +24,7 @@
 #include "reportkit/report_print.h"
 #include "shell/accounts.h"
 #include "shell/lang.h"
+#include "shell/levels.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 
@@ -265,8 +266,10 @@ void PeriodReport::applyPermission() {
   } catch (const data::DbError&) {
     // A failed look-up leaves both buttons hidden; the lists still fill.
   }
-  if (cmdDel) cmdDel->setVisible(spec_.canDelete && level == 0);
-  if (cmdExcel) cmdExcel->setVisible(level == 0 || level == 1);
+  using shell::levels::Action;
+  if (cmdDel)
+    cmdDel->setVisible(spec_.canDelete && level && shell::levels::mayRun(*level, Action::DeletePeriod));
+  if (cmdExcel) cmdExcel->setVisible(level && shell::levels::mayRun(*level, Action::ExportPeriod));
 }
 
 std::optional<Period> PeriodReport::pickedPeriod() const {

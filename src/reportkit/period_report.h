@@ -87,7 +87,7 @@ enum class PeriodKind { Day, Month, Year };
 
 // Who sees the delete and export buttons.
 enum class PeriodPermission {
-  ByLevel,     // the logged-in user's level: 0 delete and export, 1 export, else neither
+  ByLevel,     // the logged-in user's level, read when the window opens, as shell/levels rules
   ExportOnly,  // export for everyone, no delete
 };
 

@@ -24,6 +24,7 @@
 #include "reports/bill_print.h"
 #include "shell/accounts.h"
 #include "shell/lang.h"
+#include "shell/levels.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 
@@ -183,7 +184,7 @@ void BillF::Form_Load() {
   } catch (const data::DbError&) {
     level.reset();
   }
-  if (level && *level == shell::PermAll) {
+  if (level && shell::levels::mayRun(*level, shell::levels::Action::BillListAnyDay)) {
     Del->show();
     txtDate->setEnabled(true);
   }

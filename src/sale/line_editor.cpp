@@ -128,10 +128,7 @@ QSize MEditPriceQ::minimumSizeHint() const {
   return QSize(plat::twipsToPx(8055 + 120), plat::twipsToPx(735 + 120));
 }
 
-void MEditPriceQ::Form_Unload() {
-  if (QWidget* w = mainWindow()) w->setEnabled(true);
-  maximizeSaleScreen();
-}
+void MEditPriceQ::Form_Unload() { maximizeSaleScreen(); }
 
 void MEditPriceQ::refuse(LineEditRefusal why) {
   QLineEdit* box = txtQuantity;

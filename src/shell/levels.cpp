@@ -80,7 +80,11 @@ bool mayRun(int level, Action a) {
     case Action::StockReset:
     case Action::EditAccounts:
     case Action::EditOptions:
+    case Action::BillListAnyDay:
+    case Action::DeletePeriod:
       return allows(kAdminOnly, level);
+    case Action::ExportPeriod:
+      return allows(kImportant, level);
   }
   return false;
 }

@@ -22,11 +22,15 @@ int toolbarOf(int level, bool thai);
 bool mayOpen(int level, const QString& name);
 
 // The actions a level may be refused though it reaches their window or menu item. Backup and
-// Load Data are their windows.
+// Load Data are their windows. The bill list and the period reports ask with the level they read
+// from table Security when they open, not the level of the session.
 enum class Action {
-  StockReset,    // "Reset Stock = 0"
-  EditAccounts,  // any change to table Security
-  EditOptions,   // any change to the settings from the options window
+  StockReset,      // "Reset Stock = 0"
+  EditAccounts,    // any change to table Security
+  EditOptions,     // any change to the settings from the options window
+  BillListAnyDay,  // the bill list's other days and its day deletion
+  DeletePeriod,    // a period report's Delete
+  ExportPeriod,    // a period report's export
 };
 bool mayRun(int level, Action a);
 

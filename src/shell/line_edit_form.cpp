@@ -36,7 +36,6 @@ void LineEditForm::Form_Load() {
   loadLine();
   txtQuantity->selectAll();
   txtQuantity->setFocus();
-  if (QWidget* w = mainWindow()) w->setEnabled(false);
   controls_.setLanguage(lang());
 }
 

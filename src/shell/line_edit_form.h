@@ -17,11 +17,12 @@ namespace shell {
 class LineEditForm : public plat::Form {
   Q_OBJECT
  public:
-  // Fills the boxes from the screen's line, selects the quantity and disables the main window,
-  // captions in the language of the settings.
+  // Fills the boxes from the screen's line and selects the quantity, captions in the language of
+  // the settings.
   void Form_Load() final;
   bool isTopLevelWindow() const override { return true; }
   bool unloadsOnDeactivate() const override { return true; }
+  bool disablesMainWindow() const final { return true; }
 
   QLabel* lblQ = nullptr;
   QLineEdit* txtQuantity = nullptr;

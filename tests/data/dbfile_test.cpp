@@ -16,11 +16,10 @@
 #include <optional>
 #include <thread>
 
+#include "support/print_to.h"
 #include "support/testenv.h"
 
 using data::DbFileFault;
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

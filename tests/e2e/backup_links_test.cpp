@@ -25,13 +25,9 @@
 #include "shell/program.h"
 #include "shell/settings.h"
 #include "support/desktop.h"
+#include "support/print_to.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
-}
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -30,17 +29,12 @@
 #include "shell/mainwindow.h"
 #include "shell/option_form.h"
 #include "support/desktop.h"
+#include "support/print_to.h"
 #include "support/program_start.h"
 #include "support/purchase_fixtures.h"
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
-
-void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
-void PrintTo(const QPoint& p, std::ostream* os) { *os << p.x() << "," << p.y(); }
-void PrintTo(const QRect& r, std::ostream* os) {
-  *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-}
 
 namespace {
 
@@ -66,24 +60,21 @@ bool shownByForm(QWidget* w, Form* f) {
 QString shownCaption(QWidget* w) {
   const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
   if (QGuiApplication::platformName() != QLatin1String("xcb") || xprop.isEmpty()) return w->windowTitle();
-  QProcess p;
-  p.start(xprop, {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_NAME")});
-  p.waitForFinished(5000);
   const QString out =
-      QString::fromUtf8(p.readAllStandardOutput()).trimmed();  // _NET_WM_NAME(UTF8_STRING) = "..."
+      testenv::runTool(QStringLiteral("xprop"),
+                       {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_NAME")})
+          .trimmed();  // _NET_WM_NAME(UTF8_STRING) = "..."
   const int q = out.indexOf(QLatin1Char('"'));
   return q < 0 ? out : out.mid(q + 1).chopped(1);
 }
 
 // The window manager's frame extents of w (left, top, right, bottom), once it has set them.
 std::optional<QMargins> frameExtents(QWidget* w) {
-  QProcess p;
-  p.start(QStandardPaths::findExecutable(QStringLiteral("xprop")),
-          {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
-  p.waitForFinished(5000);
   // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
   static const QRegularExpression values(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
-  const auto m = values.match(QString::fromUtf8(p.readAllStandardOutput()));
+  const auto m = values.match(testenv::runTool(
+      QStringLiteral("xprop"),
+      {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_FRAME_EXTENTS")}));
   if (!m.hasMatch()) return std::nullopt;
   return QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
 }
@@ -91,11 +82,8 @@ std::optional<QMargins> frameExtents(QWidget* w) {
 // Where the window manager has w's frame on the screen: the window itself as the X server places
 // it, less the frame's left and top.
 QPoint frameOnScreen(QWidget* w) {
-  QProcess p;
-  p.start(QStandardPaths::findExecutable(QStringLiteral("xwininfo")),
-          {QStringLiteral("-id"), QString::number(w->winId())});
-  p.waitForFinished(5000);
-  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  const QString out =
+      testenv::runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w->winId())});
   static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
   static const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
   const QMargins m = frameExtents(w).value_or(QMargins());
@@ -291,23 +279,20 @@ class WindowManager : public ChildWindows {
   }
 
   static QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(program), args);
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return testenv::runTool(program, args);
   }
 
   // A click of the mouse on the main window's background, as a user gives it.
   void clickMainWindow() {
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main->winId()),
-         QStringLiteral("1200"), QStringLiteral("900"), QStringLiteral("click"), QStringLiteral("1")});
+    testenv::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main->winId()),
+                      QStringLiteral("1200"), QStringLiteral("900"), QStringLiteral("click"),
+                      QStringLiteral("1")});
   }
 
-  // A click of the mouse at p on the screen.
-  static void clickAt(const QPoint& p) {
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()),
-                                    QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+  // A click of the mouse at p on the screen, given while the program is busy.
+  static void clickWhileBusy(const QPoint& p) {
+    testenv::xdotoolWhileBusy({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                               QStringLiteral("click"), QStringLiteral("1")});
   }
 
   // The window the window manager has active.
@@ -351,7 +336,7 @@ class WindowManager : public ChildWindows {
   // same instant the window manager handed over the activation is not taken by it as a click.
   static void clickAsAUser(const QPoint& p) {
     testenv::pump(500);
-    clickAt(p);
+    testenv::clickAt(p);
   }
 
   // The window the window manager shows at p: the program's top-level window whose frame holds p
@@ -454,7 +439,7 @@ TEST_F(WindowManager, ACommandOfTheMainWindowFindsTheConnectionOpenWhileBackupOr
     QWidget* button = bar->widgetForAction(main->toolbarButton(QLatin1String(key)));
     ASSERT_TRUE(button) << key;
     commands << Command{QStringLiteral("the toolbar button ") + QLatin1String(key),
-                        [button] { clickAt(button->mapToGlobal(button->rect().center())); },
+                        [button] { clickWhileBusy(button->mapToGlobal(button->rect().center())); },
                         QLatin1String(form)};
   }
   // Keys and menu entries reach the main window once the window manager has made it active: a
@@ -463,12 +448,12 @@ TEST_F(WindowManager, ACommandOfTheMainWindowFindsTheConnectionOpenWhileBackupOr
   const QPoint caption(frame.left() + frame.width() * 3 / 5, (frame.top() + main->geometry().top()) / 2);
   const auto keysAfterCaption = [caption](const QStringList& keys) {
     return [caption, keys] {
-      run(QStringLiteral("xdotool"),
-          QStringList{QStringLiteral("mousemove"), QString::number(caption.x()), QString::number(caption.y()),
-                      QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
-                      QStringLiteral("0.3"), QStringLiteral("key"), QStringLiteral("--delay"),
-                      QStringLiteral("50")} +
-              keys);
+      testenv::xdotoolWhileBusy(QStringList{QStringLiteral("mousemove"), QString::number(caption.x()),
+                                            QString::number(caption.y()), QStringLiteral("click"),
+                                            QStringLiteral("1"), QStringLiteral("sleep"),
+                                            QStringLiteral("0.3"), QStringLiteral("key"),
+                                            QStringLiteral("--delay"), QStringLiteral("50")} +
+                                keys);
     };
   };
   for (const QString& item : main->menuNames()) {
@@ -553,12 +538,12 @@ TEST_F(WindowManager, ExitWhileBackupOrRestoreIsOpenEndsQuietly) {
         QWidget* button = main->toolbar(main->shownToolbar())
                               ->widgetForAction(main->toolbarButton(QStringLiteral("bexit")));
         ASSERT_TRUE(button);
-        clickAt(button->mapToGlobal(button->rect().center()));
+        testenv::clickAt(button->mapToGlobal(button->rect().center()));
       } else {
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QString::number(caption.x()), QString::number(caption.y()),
-             QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.3"),
-             QStringLiteral("key"), QStringLiteral("F12")});
+        testenv::xdotool({QStringLiteral("mousemove"), QString::number(caption.x()),
+                          QString::number(caption.y()), QStringLiteral("click"), QStringLiteral("1"),
+                          QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
+                          QStringLiteral("F12")});
       }
       EXPECT_TRUE(QTest::qWaitFor([&] { return unloaded; }, 5000)) << "the main window stayed";
       EXPECT_FALSE(reg().loaded(name));
@@ -673,12 +658,7 @@ TEST_F(WindowManager, AClickOnTheMainWindowUnloadsEveryWindowThatGoesOnDeactivat
 }
 
 // Keys as a user types them, into the window that has the keyboard.
-void typeAsAUser(const QStringList& keys) {
-  QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")};
-  QProcess p;
-  p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args + keys);
-  p.waitForFinished(10000);
-}
+void typeAsAUser(const QStringList& keys) { testenv::keys(keys, 50); }
 
 // The purchase-price editor stays above the main window and its disabled analysis, whatever is
 // clicked; each row click loads it afresh, so Save writes the price in the box, for the product in
@@ -767,9 +747,9 @@ TEST_F(WindowManager, ThePriceEditorStaysInReachAndSavesOnlyTheProductAndPriceIt
     ASSERT_TRUE(a);
     const QPoint coffee = rowPlace(a, QStringLiteral("200"));
     testenv::pump(500);
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QString::number(coffee.x()), QString::number(coffee.y()),
-         QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    testenv::xdotool({QStringLiteral("mousemove"), QString::number(coffee.x()), QString::number(coffee.y()),
+                      QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                      QStringLiteral("1")});
     testenv::pump(300);
     expectEditorFor("Tea", "15");
   }

@@ -14,7 +14,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
@@ -61,13 +60,6 @@ QSet<QString> allowedAt(int level) {
     default:
       return {};
   }
-}
-
-QString run(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(QStandardPaths::findExecutable(program), args);
-  p.waitForFinished(10000);
-  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QByteArray fileHash(const QString& path) {
@@ -148,8 +140,10 @@ class Levels : public salefx::ProgramTest, public ::testing::WithParamInterface<
   }
 
   // After each try: nothing forbidden open, then every window goes and the main window is active.
+  // A window on its way opens before the program takes a key sent after the try.
   void expectNothingForbidden(const QString& road) {
-    testenv::pump(200);
+    EXPECT_TRUE(testenv::harmlessKeyTaken()) << road.toStdString() << ": the program took no key after it";
+    testenv::pump();
     const QStringList opened = forbiddenOpen();
     EXPECT_TRUE(opened.isEmpty()) << road.toStdString() << " opened " << opened.join(", ").toStdString();
     closePopups();
@@ -189,9 +183,10 @@ TEST_P(Levels, NoRoadOpensAWindowTheLevelMayNotOpen) {
   QWidget* area = main->mdiArea()->viewport();
   rightClicks << qMakePair(QStringLiteral("the empty area"), area->mapToGlobal(area->rect().center()));
   for (const auto& [where, at] : rightClicks) {
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
-    const bool menu = QTest::qWaitFor([] { return shownMenu() != nullptr; }, 1500);
+    testenv::clickAt(at, 3);
+    // A menu the click opens is shown before the program takes a key sent after it.
+    ASSERT_TRUE(testenv::harmlessKeyTaken());
+    const bool menu = shownMenu() != nullptr;
     EXPECT_FALSE(menu) << "a right click on " << where.toStdString() << " shows a menu";
     expectNothingForbidden(QStringLiteral("a right click on ") + where);
   }
@@ -220,10 +215,9 @@ TEST_P(Levels, NoRoadOpensAWindowTheLevelMayNotOpen) {
   for (int f = 1; f <= 11; ++f) keys << QStringLiteral("F%1").arg(f);
   keys << QStringLiteral("ctrl+a");
   for (const QString& key : keys) {
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QString::number(caption.x()), QString::number(caption.y()),
-         QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.3"),
-         QStringLiteral("key"), key});
+    testenv::xdotool({QStringLiteral("mousemove"), QString::number(caption.x()), QString::number(caption.y()),
+                      QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
+                      QStringLiteral("0.3"), QStringLiteral("key"), key});
     expectNothingForbidden(QStringLiteral("the key ") + key);
     ASSERT_FALSE(main->isUnloaded());
   }

@@ -29,13 +29,9 @@
 #include "shell/settings.h"
 #include "stock/addf.h"
 #include "support/desktop.h"
+#include "support/print_to.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
-}
 
 namespace {
 

@@ -31,12 +31,11 @@
 #include "shell/option_form.h"
 #include "shell/program.h"
 #include "support/desktop.h"
+#include "support/print_to.h"
 #include "support/purchase_fixtures.h"
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -44,31 +43,15 @@ using plat::Form;
 
 plat::FormRegistry& reg() { return plat::FormRegistry::instance(); }
 
-QString run(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(QStandardPaths::findExecutable(program), args);
-  // The program goes on taking its events while the tool runs, as it does while a user acts.
-  while (p.state() != QProcess::NotRunning) {
-    p.waitForFinished(10);
-    testenv::pump();
-  }
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Keys as a user types them, into the window that has the keyboard.
-void keys(const QStringList& names) {
-  run(QStringLiteral("xdotool"),
-      QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + names);
-  testenv::pump(150);
-}
+using testenv::keys;
+// The program goes on taking its events while a tool runs, as it does while a user acts.
+QString run(const QString& program, const QStringList& args) { return testenv::runTool(program, args); }
 
 // A user's click at p on the screen, a moment after the last window came to the front (a click in
 // the same instant the window manager hands over the activation is not taken as a click).
 void clickAt(const QPoint& p) {
-  testenv::pump(400);
-  run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                                  QStringLiteral("click"), QStringLiteral("1")});
-  testenv::pump(150);
+  testenv::pump(200);
+  testenv::clickAt(p);
 }
 
 void click(QWidget* w) { clickAt(w->mapToGlobal(w->rect().center())); }

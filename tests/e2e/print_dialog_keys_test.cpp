@@ -21,6 +21,7 @@
 #include "support/desktop.h"
 #include "support/pdf_words.h"
 #include "support/print_fixtures.h"
+#include "support/print_to.h"
 #include "support/testenv.h"
 
 namespace {
@@ -111,8 +112,3 @@ TEST_F(PrintDialogKeys, ALetterHeldWithAModifierNeverChangesThePrinter) {
 }
 
 }  // namespace
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
-}

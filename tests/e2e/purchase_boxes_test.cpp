@@ -20,11 +20,10 @@
 #include "shell/mainwindow.h"
 #include "shell/settings.h"
 #include "support/desktop.h"
+#include "support/print_to.h"
 #include "support/purchase_fixtures.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -35,12 +34,7 @@ plat::FormRegistry& reg() { return plat::FormRegistry::instance(); }
 
 bool onDesktop() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-void xdotool(const QStringList& args) {
-  QProcess p;
-  p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
-  ASSERT_TRUE(p.waitForFinished(20000)) << "xdotool hung";
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
+using testenv::xdotool;
 
 // Keys into whatever has the keyboard: from outside through xdotool on a desktop, else QTest's.
 void typeText(const QString& text) {

@@ -22,11 +22,10 @@
 #include "shell/program.h"
 #include "shell/settings.h"
 #include "support/desktop.h"
+#include "support/print_to.h"
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
-
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -249,8 +249,9 @@ TEST(FormRegistry, ChildWindowsOfTheMainWindow) {
   reg().setMdiArea(nullptr);
 }
 
-// A press of the mouse on the main window itself leaves the window active inside it; a press
-// inside that window or on the menu bar does not.
+// A press of the mouse on the main window itself, with any button, leaves the window active inside
+// it; a press inside that window or on the menu bar does not, also when the window does not take
+// it and Qt passes it up to the area (a right or middle click on its frame or background).
 TEST(FormRegistry, APressOnTheMainWindowItselfUnloadsTheWindowInsideIt) {
   QMainWindow main;
   auto* mdi = new QMdiArea(&main);
@@ -277,22 +278,31 @@ TEST(FormRegistry, APressOnTheMainWindowItselfUnloadsTheWindowInsideIt) {
       {"the menu bar", [&](Form*) { return static_cast<QWidget*>(main.menuBar()); }, false},
       {"the window's own box", [](Form* f) { return static_cast<QWidget*>(f->findChild<QLineEdit*>()); },
        false},
+      {"the window's background", [](Form* f) { return static_cast<QWidget*>(f); }, false},
       {"the window's frame", [](Form* f) { return f->parentWidget(); }, false},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.where);
-    const int before = c.unloads;
-    Form* f = reg().show(name);
-    activate(f->findChild<QLineEdit*>());
-    QWidget* target = k.target(f);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    flushDeletes();
-    EXPECT_EQ(c.unloads - before, k.unloads ? 1 : 0);
-    EXPECT_EQ(reg().loaded(name) == nullptr, k.unloads);
-    reg().unload(name);
-    flushDeletes();
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+      SCOPED_TRACE(std::string(k.where) + ", button " + std::to_string(int(button)));
+      const int before = c.unloads;
+      Form* f = reg().show(name);
+      activate(f->findChild<QLineEdit*>());
+      QWidget* target = k.target(f);
+      // A point where the target is the widget under the press, as Qt delivers it first.
+      QPoint at(-1, -1);
+      for (int y = 1; y < target->height() && at.x() < 0; y += 3)
+        for (int x = 1; x < target->width() && at.x() < 0; x += 3)
+          if (main.childAt(target->mapTo(&main, QPoint(x, y))) == target) at = QPoint(x, y);
+      ASSERT_GE(at.x(), 0) << "the target is covered everywhere";
+      QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(QPointF(at)), button, button,
+                        Qt::NoModifier);
+      QApplication::sendEvent(target, &press);
+      flushDeletes();
+      EXPECT_EQ(c.unloads - before, k.unloads ? 1 : 0);
+      EXPECT_EQ(reg().loaded(name) == nullptr, k.unloads);
+      reg().unload(name);
+      flushDeletes();
+    }
   }
   reg().setMdiArea(nullptr);
 }

@@ -5,11 +5,9 @@
 #include "data/db.h"
 #include "reports/bill_cancel.h"
 #include "reports/bill_gather.h"
+#include "support/print_to.h"
 #include "support/sale_fixtures.h"
 #include "support/testenv.h"
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -22,13 +22,11 @@
 #include "shell/accounts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "support/print_to.h"
 #include "support/recording_print.h"
 #include "support/sale_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/testenv.h"
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-// Failures show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/print_to.h"
 
 namespace {
 

@@ -1,0 +1,2 @@
+#include <QString>
+#include <qt6/QtWidgets/QLabel>
