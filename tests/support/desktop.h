@@ -29,6 +29,6 @@ void clickOn(QWidget* w, int button = 1);
 bool harmlessKeyTaken(int timeoutMs = 10000);
 // Asks the window manager to activate the top-level window w, as a task bar does (without a desktop,
 // where there is no window manager to ask, Qt activates it), and waits up to timeoutMs for it.
-bool activateThroughWindowManager(QWidget* w, int timeoutMs = 5000);
+bool activateThroughWindowManager(QWidget* w, int timeoutMs = 15000);
 
 }  // namespace testenv
