@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <thread>
 
 #include "data/dbfile.h"
 #include "data/file_reason.h"
@@ -103,7 +105,76 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& bi
   if (!q.exec()) throw statementError(q.lastError());
   return q;
 }
+
+// The native handle under a Qt connection, or null.
+sqlite3* nativeOf(const QSqlDatabase& h) {
+  const QVariant v = h.driver()->handle();
+  return v.isValid() ? *static_cast<sqlite3* const*>(v.constData()) : nullptr;
+}
+
+std::function<void(bool)>& waitNotice() {
+  static std::function<void(bool)> notice;
+  return notice;
+}
 }  // namespace
+
+void setWaitNotice(std::function<void(bool)> notice) { waitNotice() = std::move(notice); }
+
+// The shared deadline of the statement or transaction running: SQLite's busy handler waits in short
+// turns until it passes, so a writer gets in as soon as a reader's piece ends.
+struct Db::Wait {
+  using Clock = std::chrono::steady_clock;
+  int scopes = 0;
+  Clock::time_point until;
+  Clock::duration waited{};
+  Clock::duration lastWaited{};
+  bool told = false;
+};
+
+// One statement, or one transaction with every statement in it: the deadline starts with it.
+class Db::WaitScope {
+ public:
+  explicit WaitScope(Wait& w) : w_(w) {
+    if (w_.scopes++ > 0) return;
+    w_.until = Wait::Clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+    w_.waited = {};
+  }
+  ~WaitScope() {
+    if (--w_.scopes > 0) return;
+    w_.lastWaited = w_.waited;
+    if (w_.told && waitNotice()) waitNotice()(false);
+    w_.told = false;
+  }
+  WaitScope(const WaitScope&) = delete;
+  WaitScope& operator=(const WaitScope&) = delete;
+
+ private:
+  Wait& w_;
+};
+
+int Db::waitTurn(void* p, int count) {
+  auto* w = static_cast<Wait*>(p);
+  const auto start = Wait::Clock::now();
+  // A statement of the open itself has no scope: its own deadline from its first wait.
+  if (w->scopes == 0 && count == 0) {
+    w->until = start + std::chrono::milliseconds(kBusyWaitMs);
+    w->waited = {};
+  }
+  const auto left = w->until - start;
+  if (left <= Wait::Clock::duration::zero()) return 0;
+  if (!w->told && w->scopes > 0) {
+    w->told = true;
+    if (waitNotice()) waitNotice()(true);
+  }
+  std::this_thread::sleep_for(std::min<Wait::Clock::duration>(left, std::chrono::milliseconds(2)));
+  w->waited += Wait::Clock::now() - start;
+  if (w->scopes == 0) w->lastWaited = w->waited;
+  return 1;
+}
+
+std::chrono::milliseconds Db::lastWait() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(wait_->lastWaited);
+}
 
 bool busyCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
@@ -142,9 +213,9 @@ void Db::forEachRow(const QString& sql, const QVariantList& binds,
                     const std::function<void(const RowView&)>& f) {
   const QSqlDatabase h = handle();
   if (!h.isOpen()) throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
-  const QVariant v = h.driver()->handle();
-  sqlite3* db = v.isValid() ? *static_cast<sqlite3* const*>(v.constData()) : nullptr;
+  sqlite3* db = nativeOf(h);
   if (!db) throw DbError(QStringLiteral("No database connection."));
+  const WaitScope scope(*wait_);
   sqlite3_stmt* st = nullptr;
   const QByteArray text = sql.toUtf8();
   if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK)
@@ -190,7 +261,8 @@ const QStringList& Db::requiredTables() {
   return t;
 }
 
-Db::Db() : name_(QStringLiteral("pos-%1").arg(g_counter.fetchAndAddRelaxed(1))) {}
+Db::Db()
+    : name_(QStringLiteral("pos-%1").arg(g_counter.fetchAndAddRelaxed(1))), wait_(std::make_unique<Wait>()) {}
 
 Db::~Db() {
   close();
@@ -217,6 +289,7 @@ void Db::open(const QString& path) {
   db.setDatabaseName(path);
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
   if (!db.open()) throw FileError(FileReason(Kind::Unreadable, path, 0, db.lastError().text()));
+  if (sqlite3* native = nativeOf(db)) sqlite3_busy_handler(native, &Db::waitTurn, wait_.get());
   try {
     QStringList have;
     QSqlQuery q = run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {});
@@ -258,6 +331,7 @@ void Db::close() {
 }
 
 int Db::exec(const QString& sql, const QVariantList& binds) {
+  const WaitScope scope(*wait_);
   QSqlQuery q = run(handle(), sql, binds);
   const int n = q.numRowsAffected();
   q.finish();
@@ -265,6 +339,7 @@ int Db::exec(const QString& sql, const QVariantList& binds) {
 }
 
 Snapshot Db::query(const QString& sql, const QVariantList& binds) {
+  const WaitScope scope(*wait_);
   QSqlQuery q = run(handle(), sql, binds);
   const QSqlRecord rec = q.record();
   QStringList cols;
@@ -280,6 +355,7 @@ Snapshot Db::query(const QString& sql, const QVariantList& binds) {
 }
 
 QVariant Db::scalar(const QString& sql, const QVariantList& binds) {
+  const WaitScope scope(*wait_);
   QSqlQuery q = run(handle(), sql, binds);
   QVariant v;
   if (q.next()) v = q.value(0);
@@ -299,6 +375,7 @@ void Db::transaction(const std::function<void()>& body) {
     --depth_;
     return;
   }
+  const WaitScope scope(*wait_);
   exec(QStringLiteral("BEGIN IMMEDIATE"));
   depth_ = 1;
   try {
