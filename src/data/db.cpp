@@ -132,25 +132,18 @@ struct Db::Wait {
 };
 
 // One statement, or one transaction with every statement in it: the deadline starts with it.
-class Db::WaitScope {
- public:
-  explicit WaitScope(Wait& w) : w_(w) {
-    if (w_.scopes++ > 0) return;
-    w_.until = Wait::Clock::now() + std::chrono::milliseconds(kBusyWaitMs);
-    w_.waited = {};
-  }
-  ~WaitScope() {
-    if (--w_.scopes > 0) return;
-    w_.lastWaited = w_.waited;
-    if (w_.told && waitNotice()) waitNotice()(false);
-    w_.told = false;
-  }
-  WaitScope(const WaitScope&) = delete;
-  WaitScope& operator=(const WaitScope&) = delete;
+Db::WaitScope::WaitScope(Db& db) : w_(*db.wait_) {
+  if (w_.scopes++ > 0) return;
+  w_.until = Wait::Clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+  w_.waited = {};
+}
 
- private:
-  Wait& w_;
-};
+Db::WaitScope::~WaitScope() {
+  if (--w_.scopes > 0) return;
+  w_.lastWaited = w_.waited;
+  if (w_.told && waitNotice()) waitNotice()(false);
+  w_.told = false;
+}
 
 int Db::waitTurn(void* p, int count) {
   auto* w = static_cast<Wait*>(p);
@@ -215,7 +208,7 @@ void Db::forEachRow(const QString& sql, const QVariantList& binds,
   if (!h.isOpen()) throw DbError(QStringLiteral("Operation is not allowed when the object is closed."));
   sqlite3* db = nativeOf(h);
   if (!db) throw DbError(QStringLiteral("No database connection."));
-  const WaitScope scope(*wait_);
+  const WaitScope scope(*this);
   sqlite3_stmt* st = nullptr;
   const QByteArray text = sql.toUtf8();
   if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK)
@@ -331,7 +324,7 @@ void Db::close() {
 }
 
 int Db::exec(const QString& sql, const QVariantList& binds) {
-  const WaitScope scope(*wait_);
+  const WaitScope scope(*this);
   QSqlQuery q = run(handle(), sql, binds);
   const int n = q.numRowsAffected();
   q.finish();
@@ -339,7 +332,7 @@ int Db::exec(const QString& sql, const QVariantList& binds) {
 }
 
 Snapshot Db::query(const QString& sql, const QVariantList& binds) {
-  const WaitScope scope(*wait_);
+  const WaitScope scope(*this);
   QSqlQuery q = run(handle(), sql, binds);
   const QSqlRecord rec = q.record();
   QStringList cols;
@@ -355,7 +348,7 @@ Snapshot Db::query(const QString& sql, const QVariantList& binds) {
 }
 
 QVariant Db::scalar(const QString& sql, const QVariantList& binds) {
-  const WaitScope scope(*wait_);
+  const WaitScope scope(*this);
   QSqlQuery q = run(handle(), sql, binds);
   QVariant v;
   if (q.next()) v = q.value(0);
@@ -375,7 +368,7 @@ void Db::transaction(const std::function<void()>& body) {
     --depth_;
     return;
   }
-  const WaitScope scope(*wait_);
+  const WaitScope scope(*this);
   exec(QStringLiteral("BEGIN IMMEDIATE"));
   depth_ = 1;
   try {

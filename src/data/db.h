@@ -119,6 +119,8 @@ class RowView {
 };
 
 class Db {
+  struct Wait;
+
  public:
   Db();
   ~Db();
@@ -156,6 +158,19 @@ class Db {
 
   QSqlDatabase handle() const;
 
+  // While it lives, the statements of this connection share one busy deadline, as a transaction's
+  // do: for a read run straight on handle().
+  class WaitScope {
+   public:
+    explicit WaitScope(Db& db);
+    ~WaitScope();
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+   private:
+    Wait& w_;
+  };
+
   // The time the last statement or transaction (the whole of it) spent waiting for other
   // connections.
   std::chrono::milliseconds lastWait() const;
@@ -164,8 +179,6 @@ class Db {
   static const QStringList& requiredTables();
 
  private:
-  struct Wait;
-  class WaitScope;
   static int waitTurn(void* wait, int count);
 
   QString name_;

@@ -1,11 +1,14 @@
 #include "reportkit/period_query.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "data/pieces.h"
 #include "platform/numtext.h"
 
 namespace reportkit {
@@ -22,6 +25,14 @@ QString whereLines(const PeriodSource& src, const PeriodScope& scope, QVariantLi
   return w;
 }
 
+// Each day of the scope that has lines, as a scope of its own (the filter kept).
+void forEachDay(data::Db& db, const PeriodSource& src, const PeriodScope& scope,
+                const std::function<void(const PeriodScope&)>& f) {
+  data::forEachDayWithRows(db, src.table, src.date, scope.range.from, scope.range.to, [&](const QString& d) {
+    f(PeriodScope{data::DateRange{d, d}, scope.filter});
+  });
+}
+
 }  // namespace
 
 PeriodSource PeriodSource::sales() {
@@ -35,34 +46,55 @@ PeriodSource PeriodSource::purchases() {
 }
 
 QString periodProductsStatement(const PeriodSource& src, const PeriodScope& scope, QVariantList* binds) {
-  // Summed per product first, so the join touches each product once, not each line. The sums
-  // come out in code order; periodProducts only checks that.
-  return QStringLiteral(
-             "SELECT COALESCE(p.PId, s.k), p.PId IS NOT NULL, p.PName, p.ProNoun, p.CID, c.CateID IS NOT "
-             "NULL, "
-             "c.CateName, s.q, s.v "
-             "FROM (SELECT %1 AS k, SUM(%2) AS q, SUM(%2 * %3) AS v FROM %4 WHERE %5 GROUP BY %1) AS s "
-             "LEFT JOIN Product AS p ON p.PId = s.k LEFT JOIN Category AS c ON c.CateID = p.CID")
+  // Summed per product, from the date index alone; the products' names are read afterwards, once
+  // each, not once a day.
+  return QStringLiteral("SELECT %1, SUM(%2), SUM(%2 * %3) FROM %4 WHERE %5 GROUP BY %1")
       .arg(src.product, src.quantity, src.price, src.table, whereLines(src, scope, binds));
 }
 
 QVector<PeriodProduct> periodProducts(data::Db& db, const PeriodSource& src, const PeriodScope& scope) {
-  QVariantList binds;
-  const QString sql = periodProductsStatement(src, scope, &binds);
   QVector<PeriodProduct> out;
-  // Walked straight off the statement: a year is 100,000 products, not worth a second copy.
-  db.forEachRow(sql, binds, [&](const data::RowView& r) {
-    PeriodProduct& p = out.emplace_back();
-    p.pid = r.text(0);
-    p.inProduct = r.number(1) != 0;
-    p.name = r.text(2);
-    p.unit = r.text(3);
-    p.categoryId = r.text(4);
-    p.inCategory = r.number(5) != 0;
-    p.categoryName = r.text(6);
-    p.quantity = r.number(7);
-    p.value = r.number(8);
+  QHash<QByteArray, qsizetype> at;  // by data::codeKey
+  // A day a statement, so a till's bill gets in between two days; the days' sums are added up per
+  // product here.
+  forEachDay(db, src, scope, [&](const PeriodScope& day) {
+    QVariantList binds;
+    const QString sql = periodProductsStatement(src, day, &binds);
+    db.forEachRow(sql, binds, [&](const data::RowView& r) {
+      const QByteArray key = data::codeKey(r.utf8(0));
+      auto it = at.constFind(key);
+      if (it == at.constEnd()) {
+        it = at.insert(key, out.size());
+        out.emplace_back().pid = r.text(0);
+      }
+      PeriodProduct& p = out[it.value()];
+      p.quantity += r.number(1);
+      p.value += r.number(2);
+    });
   });
+  // Then each product's row and category, a piece of codes a statement; a code without a Product
+  // row keeps its code and empty texts.
+  constexpr qsizetype kPiece = data::kProductPiece;
+  for (qsizetype first = 0; first < out.size(); first += kPiece) {
+    QVariantList codes;
+    for (qsizetype i = first; i < std::min(out.size(), first + kPiece); ++i) codes << out[i].pid;
+    db.forEachRow(QStringLiteral("SELECT p.PId, p.PName, p.ProNoun, p.CID, c.CateID IS NOT NULL, c.CateName "
+                                 "FROM Product AS p LEFT JOIN Category AS c ON c.CateID = p.CID "
+                                 "WHERE p.PId IN (%1)")
+                      .arg(data::marks(codes.size())),
+                  codes, [&](const data::RowView& r) {
+                    const auto it = at.constFind(data::codeKey(r.utf8(0)));
+                    if (it == at.constEnd()) return;
+                    PeriodProduct& p = out[it.value()];
+                    p.pid = r.text(0);
+                    p.inProduct = true;
+                    p.name = r.text(1);
+                    p.unit = r.text(2);
+                    p.categoryId = r.text(3);
+                    p.inCategory = r.number(4) != 0;
+                    p.categoryName = r.text(5);
+                  });
+  }
   const auto byCode = [](const PeriodProduct& a, const PeriodProduct& b) {
     return a.pid.compare(b.pid, Qt::CaseInsensitive) < 0;
   };
@@ -152,31 +184,37 @@ QString categoryProductsStatement(const PeriodSource& src, const PeriodScope& sc
 QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, const PeriodScope& scope,
                                         const QStringList& categoryIds, CategoryNarrowing narrowing) {
   if (categoryIds.isEmpty()) return {};
-  QVariantList binds;
-  const QString sql = categoryProductsStatement(src, scope, categoryIds, &binds, narrowing);
   QVector<PeriodProduct> out;
+  QHash<QByteArray, qsizetype> at;  // by data::codeKey
   const auto add = [](PeriodProduct& p, double q, double price, double n) {
     const double amount = q * price;
     p.quantity += n * q;
     p.value += n * amount;
     p.roundedValue += n * plat::roundTo(amount, 2);
   };
-  // Walked straight off the statement: all categories of a year are 100,000 products.
-  db.forEachRow(sql, binds, [&](const data::RowView& r) {
-    const QString pid = r.text(0);
-    if (out.isEmpty() || out.last().pid != pid) {
-      PeriodProduct p;
-      p.pid = pid;
-      p.name = r.text(1);
-      p.unit = r.text(2);
-      p.categoryId = r.text(3);
-      p.categoryName = r.text(4);
-      p.inProduct = p.inCategory = true;
-      out.push_back(std::move(p));
-    }
-    add(out.last(), r.number(5), r.number(6), r.number(7));
+  // A day a statement, so a till's bill gets in between two days; a product's rows of every day
+  // are added to its one row.
+  forEachDay(db, src, scope, [&](const PeriodScope& day) {
+    QVariantList binds;
+    const QString sql = categoryProductsStatement(src, day, categoryIds, &binds, narrowing);
+    db.forEachRow(sql, binds, [&](const data::RowView& r) {
+      const QByteArray key = data::codeKey(r.utf8(0));
+      auto it = at.constFind(key);
+      if (it == at.constEnd()) {
+        it = at.insert(key, out.size());
+        PeriodProduct& p = out.emplace_back();
+        p.pid = r.text(0);
+        p.name = r.text(1);
+        p.unit = r.text(2);
+        p.categoryId = r.text(3);
+        p.categoryName = r.text(4);
+        p.inProduct = p.inCategory = true;
+      }
+      add(out[it.value()], r.number(5), r.number(6), r.number(7));
+    });
   });
-  // Should a plan ever hand a product's rows out apart, they are put in code order and merged.
+  // The days hand the products out in the order each day has them: put in code order (merged,
+  // should one ever come twice).
   const auto byCode = [](const PeriodProduct& a, const PeriodProduct& b) {
     return a.pid.compare(b.pid, Qt::CaseInsensitive) < 0;
   };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/db.h"
+#include "data/pieces.h"
 #include "platform/numtext.h"
 #include "shell/lang.h"
 
@@ -158,39 +159,39 @@ ListRows categoryStockRows(const QString& cid) {
 ListRows searchStockRows(const QString& text) { return searchRows(text); }
 
 ListRows reorderRows(const QString& col5) {
-  return walk(
-      QStringLiteral(
-          "SELECT PId, PName, Price, Quantity, ProNoun FROM Product WHERE Quantity <= PoOrder ORDER BY PId"),
-      {}, [&](const data::RowView& r) {
-        return QStringList{raw(r, 0), raw(r, 1), plat::fmtMoney(r.number(2)), plat::fmtWhole(r.number(3)),
-                           raw(r, 4), col5};
-      });
+  ListRows out;
+  // A piece of products a statement, so another till writes between two.
+  data::forEachProductPiece(data::Conn(), QStringLiteral("p.PId, p.PName, p.Price, p.Quantity, p.ProNoun"),
+                            QStringLiteral("p.Quantity <= p.PoOrder"), {}, [&](const data::RowView& r) {
+                              out.push_back({raw(r, 0), raw(r, 1), plat::fmtMoney(r.number(2)),
+                                             plat::fmtWhole(r.number(3)), raw(r, 4), col5});
+                            });
+  return out;
 }
 
 ValueList valueRows(const QString& col5) {
   ValueList out;
   const QString zero = QStringLiteral("0");
   ColumnTexts quantities, prices, wholes, values;
-  // The latest lot of each product in one pass: by date, then time, then the later row.
-  out.rows = walk(
-      QStringLiteral("SELECT p.PId, p.PName, p.Quantity, "
+  // The latest lot of each product as it is read: by date, then time, then the later row; a piece
+  // of products a statement, so another till writes between two.
+  data::forEachProductPiece(
+      data::Conn(),
+      QStringLiteral("p.PId, p.PName, p.Quantity, "
                      "(SELECT b.BPrice FROM Buy b WHERE b.PId = p.PId ORDER BY b.BuyDate DESC, b.BuyTime "
                      "DESC, b.rowid DESC LIMIT 1), "
-                     "EXISTS (SELECT 1 FROM Buy b WHERE b.PId = p.PId) "
-                     "FROM Product p ORDER BY p.PId"),
-      {}, [&](const data::RowView& r) {
-        if (r.number(4) == 0)
-          return QStringList{raw(r, 0), raw(r, 1), zero, quantities.raw(r, 2), zero, col5};
+                     "EXISTS (SELECT 1 FROM Buy b WHERE b.PId = p.PId)"),
+      {}, {}, [&](const data::RowView& r) {
+        if (r.number(4) == 0) {
+          out.rows.push_back({raw(r, 0), raw(r, 1), zero, quantities.raw(r, 2), zero, col5});
+          return;
+        }
         const double q = r.number(2);
         const double price = r.number(3);
         const double value = q * price;
         out.total += value;
-        return QStringList{raw(r, 0),
-                           raw(r, 1),
-                           prices.number(price, plat::fmtMoney),
-                           wholes.number(q, plat::fmtWhole),
-                           values.number(value, plat::fmtMoney),
-                           col5};
+        out.rows.push_back({raw(r, 0), raw(r, 1), prices.number(price, plat::fmtMoney),
+                            wholes.number(q, plat::fmtWhole), values.number(value, plat::fmtMoney), col5});
       });
   return out;
 }
