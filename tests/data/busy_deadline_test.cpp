@@ -53,7 +53,7 @@ TEST_F(BusyDeadline, ATransactionWaitsTheBusyWaitInAllNotAWaitPerLock) {
     EXPECT_TRUE(e.busy()) << e.text().toStdString();
   }
   // The time spent in the busy handler: the one wait, not two.
-  EXPECT_GE(Conn().lastWait().count(), data::kBusyWaitMs - 100);
+  EXPECT_GE(Conn().lastWait().count(), data::kBusyWaitMs * 9 / 10);
   EXPECT_LE(Conn().lastWait().count(), data::kBusyWaitMs + 100);
   EXPECT_EQ(notices, (QStringList{"waiting", "done"}));
   ASSERT_TRUE(till.waitForFinished(20000));
