@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 
 #include "data/db.h"
+#include "every_window.h"
 #include "platform/flexgrid.h"
 #include "platform/form.h"
+#include "purchase/buy_form.h"
 #include "sale/main_form.h"
 #include "shell/mainwindow.h"
 #include "shell/settings.h"
@@ -38,7 +42,15 @@ class BusyScan : public salefx::ProgramTest {
     s.PrintType = 6;
     s.LangThai = false;
     ASSERT_TRUE(shell::writeSettings(s, &error)) << error.toStdString();
+    e2e::registerEveryWindow();
     ASSERT_NO_FATAL_FAILURE(openMain(QSize(1280, 1000), 30000));
+  }
+  // Another till holds the database past the busy wait; waits until it has it.
+  static void holdDatabase(QProcess& till) {
+    till.start(testenv::tillProgram(),
+               {"hold", data::Conn().path(), QString::number(data::kBusyWaitMs + 2500)});
+    ASSERT_TRUE(till.waitForReadyRead(10000));
+    ASSERT_EQ(till.readLine().trimmed(), "held");
   }
   // Keys as a scanner sends them, 5 ms apart, ending in Enter.
   static void scan(const QString& code) {
@@ -60,12 +72,8 @@ TEST_F(BusyScan, TheScanAfterABusyRefusalReplacesTheRefusedCodeAndIsRungUp) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(f, 5000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == f->txtBar; }, 5000));
 
-  // Another till holds the database past the busy wait.
   QProcess till;
-  till.start(testenv::tillProgram(),
-             {"hold", data::Conn().path(), QString::number(data::kBusyWaitMs + 2500)});
-  ASSERT_TRUE(till.waitForReadyRead(10000));
-  ASSERT_EQ(till.readLine().trimmed(), "held");
+  ASSERT_NO_FATAL_FAILURE(holdDatabase(till));
   scan(QStringLiteral("8851234000011"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.texts().isEmpty(); }, 3 * data::kBusyWaitMs));
   EXPECT_EQ(dlg.texts(), QStringList{data::busyText(plat::ui::Lang::English)});
@@ -82,6 +90,34 @@ TEST_F(BusyScan, TheScanAfterABusyRefusalReplacesTheRefusedCodeAndIsRungUp) {
   EXPECT_TRUE(dlg.texts().isEmpty()) << dlg.lastMessage().toStdString();
   EXPECT_EQ(f->FGrid->TextMatrix(0, 1), QStringLiteral("Rice"));
   EXPECT_EQ(f->txtBar->text(), QString());
+}
+
+TEST_F(BusyScan, ThePurchaseWindowsCodeBoxKeepsTheRefusedCodeSelectedForTheNextScan) {
+  salefx::addProduct(QStringLiteral("8851234000011"), QStringLiteral("Green Tea"), 10, 100);
+  salefx::addProduct(QStringLiteral("8851234000028"), QStringLiteral("Rice"), 30, 42);
+  auto* w = qobject_cast<purchase::BuyForm*>(plat::FormRegistry::instance().show(QStringLiteral("BuyForm")));
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, 5000));
+  testenv::clickOn(w->ComBar->lineEdit());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->ComBar; }, 5000));
+
+  QProcess till;
+  ASSERT_NO_FATAL_FAILURE(holdDatabase(till));
+  scan(QStringLiteral("8851234000011"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.texts().isEmpty(); }, 3 * data::kBusyWaitMs));
+  EXPECT_EQ(dlg.texts(), QStringList{data::busyText(plat::ui::Lang::English)});
+  EXPECT_EQ(w->ComBar->currentText(), QStringLiteral("8851234000011"));
+  EXPECT_EQ(w->ComBar->lineEdit()->selectedText(), w->ComBar->currentText());
+  ASSERT_TRUE(till.waitForFinished(20000));
+
+  // The next scan replaces the refused code and picks its product.
+  dlg.clear();
+  scan(QStringLiteral("8851234000028"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->txtQuantity; }, 5000))
+      << dlg.lastMessage().toStdString();
+  EXPECT_TRUE(dlg.texts().isEmpty()) << dlg.lastMessage().toStdString();
+  EXPECT_EQ(w->ComBar->currentText(), QStringLiteral("8851234000028"));
+  EXPECT_EQ(w->txtStock->text(), QStringLiteral("42"));
 }
 
 }  // namespace
