@@ -55,10 +55,18 @@ QString marks(qsizetype n) {
   return m;
 }
 
+void codeKey(QByteArrayView utf8, QByteArray& key) {
+  key.resize(utf8.size());
+  char* out = key.data();
+  for (qsizetype i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  }
+}
+
 QByteArray codeKey(QByteArrayView utf8) {
-  QByteArray k(utf8.data(), utf8.size());
-  for (char& c : k)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  QByteArray k;
+  codeKey(utf8, k);
   return k;
 }
 

@@ -37,5 +37,7 @@ QString marks(qsizetype n);
 // from its text, or from its UTF-8 bytes as a row holds them (no text made for each row).
 QByteArray codeKey(const QString& code);
 QByteArray codeKey(QByteArrayView utf8);
+// The same into key, whose memory is kept from row to row.
+void codeKey(QByteArrayView utf8, QByteArray& key);
 
 }  // namespace data

@@ -14,10 +14,18 @@
 namespace reportkit {
 namespace {
 
-// The lines of the scope: "<date> BETWEEN ? AND ?" and the filter, with their values.
+// The lines of the scope: "<date> BETWEEN ? AND ?" (or "= ?" for a day) and the filter, with their
+// values.
 QString whereLines(const PeriodSource& src, const PeriodScope& scope, QVariantList* binds) {
-  QString w = src.date + QStringLiteral(" BETWEEN ? AND ?");
-  *binds << scope.range.from << scope.range.to;
+  // A single day reads its lines in product order off the date index: no sort for the sums.
+  QString w;
+  if (scope.range.from == scope.range.to) {
+    w = src.date + QStringLiteral(" = ?");
+    *binds << scope.range.from;
+  } else {
+    w = src.date + QStringLiteral(" BETWEEN ? AND ?");
+    *binds << scope.range.from << scope.range.to;
+  }
   if (scope.filter) {
     w += QStringLiteral(" AND ") + src.filterColumn + QStringLiteral(" = ?");
     *binds << *scope.filter;
@@ -55,13 +63,14 @@ QString periodProductsStatement(const PeriodSource& src, const PeriodScope& scop
 QVector<PeriodProduct> periodProducts(data::Db& db, const PeriodSource& src, const PeriodScope& scope) {
   QVector<PeriodProduct> out;
   QHash<QByteArray, qsizetype> at;  // by data::codeKey
+  QByteArray key;
   // A day a statement, so a till's bill gets in between two days; the days' sums are added up per
   // product here.
   forEachDay(db, src, scope, [&](const PeriodScope& day) {
     QVariantList binds;
     const QString sql = periodProductsStatement(src, day, &binds);
     db.forEachRow(sql, binds, [&](const data::RowView& r) {
-      const QByteArray key = data::codeKey(r.utf8(0));
+      data::codeKey(r.utf8(0), key);
       auto it = at.constFind(key);
       if (it == at.constEnd()) {
         it = at.insert(key, out.size());
@@ -186,6 +195,7 @@ QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, c
   if (categoryIds.isEmpty()) return {};
   QVector<PeriodProduct> out;
   QHash<QByteArray, qsizetype> at;  // by data::codeKey
+  QByteArray key;
   const auto add = [](PeriodProduct& p, double q, double price, double n) {
     const double amount = q * price;
     p.quantity += n * q;
@@ -198,7 +208,7 @@ QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, c
     QVariantList binds;
     const QString sql = categoryProductsStatement(src, day, categoryIds, &binds, narrowing);
     db.forEachRow(sql, binds, [&](const data::RowView& r) {
-      const QByteArray key = data::codeKey(r.utf8(0));
+      data::codeKey(r.utf8(0), key);
       auto it = at.constFind(key);
       if (it == at.constEnd()) {
         it = at.insert(key, out.size());

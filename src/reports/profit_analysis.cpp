@@ -45,6 +45,7 @@ using SoldByCode = QHash<QByteArray, Sold>;  // by data::codeKey
 SoldByCode soldBetween(const QDate& from, const QDate& to, const QString& narrow,
                        const QVariantList& values) {
   SoldByCode sold;
+  QByteArray key;
   const QString sql = QStringLiteral(
                           "SELECT PID, SUM(SQuantity * SPrice), SUM(SQuantity) FROM Sell WHERE SellDate = ? "
                           "AND SQuantity <> 0 AND SPrice IS NOT NULL %1 GROUP BY PID")
@@ -55,7 +56,8 @@ SoldByCode soldBetween(const QDate& from, const QDate& to, const QString& narrow
                              QVariantList binds{day};
                              binds += values;
                              db.forEachRow(sql, binds, [&](const data::RowView& r) {
-                               Sold& s = sold[data::codeKey(r.utf8(0))];
+                               data::codeKey(r.utf8(0), key);
+                               Sold& s = sold[key];
                                s.income += r.number(1);
                                s.qty += r.number(2);
                              });
@@ -67,7 +69,8 @@ SoldByCode soldBetween(const QDate& from, const QDate& to, const QString& narrow
 // sales; the latest purchase price is looked up only for products that sold, after each piece.
 QVector<ProfitRow> productRows(const QString& where, const QVariantList& binds, const SoldByCode& sold) {
   QVector<ProfitRow> rows;
-  QVector<qsizetype> priced;  // rows of the piece that sold
+  QVector<std::pair<qsizetype, const Sold*>> priced;  // rows of the piece that sold
+  QByteArray key;
   data::Db& db = data::Conn();
   data::forEachProductPiece(
       db, QStringLiteral("p.PId, p.PName"), where, binds,
@@ -75,29 +78,30 @@ QVector<ProfitRow> productRows(const QString& where, const QVariantList& binds, 
         ProfitRow& row = rows.emplace_back();
         row.pid = r.text(0);
         row.name = r.text(1);
-        const auto s = sold.constFind(data::codeKey(r.utf8(0)));
+        data::codeKey(r.utf8(0), key);
+        const auto s = sold.constFind(key);
         if (s == sold.constEnd()) return;
         row.income = s->income;
-        priced << rows.size() - 1;
+        priced.push_back({rows.size() - 1, &s.value()});
       },
       [&] {
         if (priced.isEmpty()) return;
         QVariantList codes;
-        for (const qsizetype i : priced) codes << rows[i].pid;
+        for (const auto& [i, s] : priced) codes << rows[i].pid;
         QHash<QByteArray, double> price;
         db.forEachRow(QStringLiteral("SELECT p.PId, (SELECT b.BPrice FROM Buy b WHERE b.PId = p.PId "
                                      "ORDER BY b.BuyDate DESC, b.BuyTime DESC, b.rowid DESC LIMIT 1) "
                                      "FROM Product p WHERE p.PId IN (%1)")
                           .arg(data::marks(codes.size())),
                       codes, [&](const data::RowView& r) {
-                        price.insert(data::codeKey(r.text(0)),
+                        price.insert(data::codeKey(r.utf8(0)),
                                      r.number(1));  // no purchase line, or no price: 0
                       });
-        for (const qsizetype i : priced) {
+        for (const auto& [i, s] : priced) {
           ProfitRow& row = rows[i];
-          const QByteArray key = data::codeKey(row.pid);
+          data::codeKey(QByteArrayView(row.pid.toUtf8()), key);
           row.unitPrice = price.value(key);
-          row.cost = sold.value(key).qty * row.unitPrice;
+          row.cost = s->qty * row.unitPrice;
         }
         priced.clear();
       });

@@ -138,22 +138,41 @@ QString allCategoryItem() { return shell::L(kAllCategoryTh, kAllCategoryEn); }
 bool isAllCategoryItem(const QString& text) { return text == kAllCategoryEn || text == kAllCategoryTh; }
 
 ListRows allCategoryStockRows() {
-  ColumnTexts price, quantity, unit;
-  return grouped(
-      QStringLiteral("SELECT p.PId, p.PName, p.Price, p.Quantity, p.ProNoun, p.CID, c.CateName "
-                     "FROM Product p LEFT JOIN Category c ON c.CateID = p.CID ORDER BY p.CID, p.PId"),
-      5, 6, [&](const data::RowView& r, const QString& cid) {
-        return QStringList{raw(r, 0), raw(r, 1), price.raw(r, 2), quantity.raw(r, 3), unit.raw(r, 4), cid};
-      });
+  ColumnTexts price, quantity, unit, cids;
+  ListRows out;
+  // A category at a time, a piece of its products a statement, so another till writes between two;
+  // a heading row before each category's first product.
+  QVariantList categories;
+  data::Conn().forEachRow(
+      QStringLiteral("SELECT DISTINCT CID FROM Product ORDER BY CID"), {},
+      [&](const data::RowView& r) { categories << (r.isNull(0) ? QVariant() : QVariant(r.text(0))); });
+  for (const QVariant& category : categories) {
+    bool first = true;
+    data::forEachProductPiece(
+        data::Conn(),
+        QStringLiteral("p.PId, p.PName, p.Price, p.Quantity, p.ProNoun, p.CID, "
+                       "(SELECT c.CateName FROM Category c WHERE c.CateID = p.CID)"),
+        QStringLiteral("p.CID IS ?"), {category}, [&](const data::RowView& r) {
+          if (first) {
+            first = false;
+            out.push_back({kHeadingCode, raw(r, 6), QString(), QString(), QString(), QString()});
+          }
+          out.push_back(
+              {raw(r, 0), raw(r, 1), price.raw(r, 2), quantity.raw(r, 3), unit.raw(r, 4), cids.raw(r, 5)});
+        });
+  }
+  return out;
 }
 
 ListRows categoryStockRows(const QString& cid) {
   ColumnTexts price, quantity, unit;
-  return walk(
-      QStringLiteral("SELECT PId, PName, Price, Quantity, ProNoun FROM Product WHERE CID = ? ORDER BY PId"),
-      {cid}, [&](const data::RowView& r) {
-        return QStringList{raw(r, 0), raw(r, 1), price.raw(r, 2), quantity.raw(r, 3), unit.raw(r, 4), cid};
+  ListRows out;
+  data::forEachProductPiece(
+      data::Conn(), QStringLiteral("p.PId, p.PName, p.Price, p.Quantity, p.ProNoun"),
+      QStringLiteral("p.CID = ?"), {cid}, [&](const data::RowView& r) {
+        out.push_back({raw(r, 0), raw(r, 1), price.raw(r, 2), quantity.raw(r, 3), unit.raw(r, 4), cid});
       });
+  return out;
 }
 
 ListRows searchStockRows(const QString& text) { return searchRows(text); }
