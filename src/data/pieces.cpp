@@ -55,21 +55,16 @@ QString marks(qsizetype n) {
   return m;
 }
 
-void codeKey(QByteArrayView utf8, QByteArray& key) {
-  key.resize(utf8.size());
-  char* out = key.data();
-  for (qsizetype i = 0; i < utf8.size(); ++i) {
-    const char c = utf8[i];
-    out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-  }
+void codeKey(QByteArrayView utf8, std::string& key) {
+  key.assign(utf8.data(), static_cast<std::size_t>(utf8.size()));
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
 }
 
-QByteArray codeKey(QByteArrayView utf8) {
-  QByteArray k;
-  codeKey(utf8, k);
+std::string codeKey(const QString& code) {
+  std::string k;
+  codeKey(QByteArrayView(code.toUtf8()), k);
   return k;
 }
-
-QByteArray codeKey(const QString& code) { return codeKey(QByteArrayView(code.toUtf8())); }
 
 }  // namespace data

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <string>
 
 #include "data/db.h"
 
@@ -33,11 +34,10 @@ void forEachProductPiece(Db& db, const QString& columns, const QString& where, c
 // "?,?,?" for n values.
 QString marks(qsizetype n);
 
-// A product code as the database compares it (letters A to Z without regard to case), for keys:
-// from its text, or from its UTF-8 bytes as a row holds them (no text made for each row).
-QByteArray codeKey(const QString& code);
-QByteArray codeKey(QByteArrayView utf8);
-// The same into key, whose memory is kept from row to row.
-void codeKey(QByteArrayView utf8, QByteArray& key);
+// A product code as the database compares it (letters A to Z without regard to case), for keys of
+// the pieces' sums: from its UTF-8 bytes as a row holds them, into key, whose memory is kept from
+// row to row (a code of a barcode's length stays inside the string).
+void codeKey(QByteArrayView utf8, std::string& key);
+std::string codeKey(const QString& code);
 
 }  // namespace data

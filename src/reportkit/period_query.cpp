@@ -1,12 +1,14 @@
 #include "reportkit/period_query.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "data/pieces.h"
 #include "platform/numtext.h"
@@ -62,8 +64,8 @@ QString periodProductsStatement(const PeriodSource& src, const PeriodScope& scop
 
 QVector<PeriodProduct> periodProducts(data::Db& db, const PeriodSource& src, const PeriodScope& scope) {
   QVector<PeriodProduct> out;
-  QHash<QByteArray, qsizetype> at;  // by data::codeKey
-  QByteArray key;
+  std::unordered_map<std::string, qsizetype> at;  // by data::codeKey
+  std::string key;
   // A day a statement, so a till's bill gets in between two days; the days' sums are added up per
   // product here.
   forEachDay(db, src, scope, [&](const PeriodScope& day) {
@@ -71,18 +73,32 @@ QVector<PeriodProduct> periodProducts(data::Db& db, const PeriodSource& src, con
     const QString sql = periodProductsStatement(src, day, &binds);
     db.forEachRow(sql, binds, [&](const data::RowView& r) {
       data::codeKey(r.utf8(0), key);
-      auto it = at.constFind(key);
-      if (it == at.constEnd()) {
-        it = at.insert(key, out.size());
+      auto it = at.find(key);
+      if (it == at.end()) {
+        it = at.emplace(key, out.size()).first;
         out.emplace_back().pid = r.text(0);
       }
-      PeriodProduct& p = out[it.value()];
+      PeriodProduct& p = out[it->second];
       p.quantity += r.number(1);
       p.value += r.number(2);
     });
   });
-  // Then each product's row and category, a piece of codes a statement; a code without a Product
-  // row keeps its code and empty texts.
+  // Put in code order by the keys (the check below only confirms it), then each product's row and
+  // category read, a piece of codes a statement; a code without a Product row keeps its code and
+  // empty texts.
+  {
+    std::vector<std::pair<const std::string*, qsizetype>> order;
+    order.reserve(at.size());
+    for (const auto& [k, i] : at) order.emplace_back(&k, i);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    QVector<PeriodProduct> sorted;
+    sorted.reserve(out.size());
+    for (const auto& [k, i] : order) {
+      at[*k] = sorted.size();
+      sorted.push_back(std::move(out[i]));
+    }
+    out = std::move(sorted);
+  }
   constexpr qsizetype kPiece = data::kProductPiece;
   for (qsizetype first = 0; first < out.size(); first += kPiece) {
     QVariantList codes;
@@ -92,9 +108,10 @@ QVector<PeriodProduct> periodProducts(data::Db& db, const PeriodSource& src, con
                                  "WHERE p.PId IN (%1)")
                       .arg(data::marks(codes.size())),
                   codes, [&](const data::RowView& r) {
-                    const auto it = at.constFind(data::codeKey(r.utf8(0)));
-                    if (it == at.constEnd()) return;
-                    PeriodProduct& p = out[it.value()];
+                    data::codeKey(r.utf8(0), key);
+                    const auto it = at.find(key);
+                    if (it == at.end()) return;
+                    PeriodProduct& p = out[it->second];
                     p.pid = r.text(0);
                     p.inProduct = true;
                     p.name = r.text(1);
@@ -194,8 +211,8 @@ QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, c
                                         const QStringList& categoryIds, CategoryNarrowing narrowing) {
   if (categoryIds.isEmpty()) return {};
   QVector<PeriodProduct> out;
-  QHash<QByteArray, qsizetype> at;  // by data::codeKey
-  QByteArray key;
+  std::unordered_map<std::string, qsizetype> at;  // by data::codeKey
+  std::string key;
   const auto add = [](PeriodProduct& p, double q, double price, double n) {
     const double amount = q * price;
     p.quantity += n * q;
@@ -209,9 +226,9 @@ QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, c
     const QString sql = categoryProductsStatement(src, day, categoryIds, &binds, narrowing);
     db.forEachRow(sql, binds, [&](const data::RowView& r) {
       data::codeKey(r.utf8(0), key);
-      auto it = at.constFind(key);
-      if (it == at.constEnd()) {
-        it = at.insert(key, out.size());
+      auto it = at.find(key);
+      if (it == at.end()) {
+        it = at.emplace(key, out.size()).first;
         PeriodProduct& p = out.emplace_back();
         p.pid = r.text(0);
         p.name = r.text(1);
@@ -220,7 +237,7 @@ QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, c
         p.categoryName = r.text(4);
         p.inProduct = p.inCategory = true;
       }
-      add(out[it.value()], r.number(5), r.number(6), r.number(7));
+      add(out[it->second], r.number(5), r.number(6), r.number(7));
     });
   });
   // The days hand the products out in the order each day has them: put in code order (merged,

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "data/dates.h"
 #include "data/db.h"
@@ -37,7 +39,7 @@ struct Sold {
   double income = 0;
   double qty = 0;
 };
-using SoldByCode = QHash<QByteArray, Sold>;  // by data::codeKey
+using SoldByCode = std::unordered_map<std::string, Sold>;  // by data::codeKey
 
 // The period's sales per product, read a day a statement so that a till's bill gets in between
 // two days; narrow limits the lines (a condition on the line's PID with its values). The same
@@ -45,7 +47,7 @@ using SoldByCode = QHash<QByteArray, Sold>;  // by data::codeKey
 SoldByCode soldBetween(const QDate& from, const QDate& to, const QString& narrow,
                        const QVariantList& values) {
   SoldByCode sold;
-  QByteArray key;
+  std::string key;
   const QString sql = QStringLiteral(
                           "SELECT PID, SUM(SQuantity * SPrice), SUM(SQuantity) FROM Sell WHERE SellDate = ? "
                           "AND SQuantity <> 0 AND SPrice IS NOT NULL %1 GROUP BY PID")
@@ -70,7 +72,7 @@ SoldByCode soldBetween(const QDate& from, const QDate& to, const QString& narrow
 QVector<ProfitRow> productRows(const QString& where, const QVariantList& binds, const SoldByCode& sold) {
   QVector<ProfitRow> rows;
   QVector<std::pair<qsizetype, const Sold*>> priced;  // rows of the piece that sold
-  QByteArray key;
+  std::string key;
   data::Db& db = data::Conn();
   data::forEachProductPiece(
       db, QStringLiteral("p.PId, p.PName"), where, binds,
@@ -79,28 +81,29 @@ QVector<ProfitRow> productRows(const QString& where, const QVariantList& binds, 
         row.pid = r.text(0);
         row.name = r.text(1);
         data::codeKey(r.utf8(0), key);
-        const auto s = sold.constFind(key);
-        if (s == sold.constEnd()) return;
-        row.income = s->income;
-        priced.push_back({rows.size() - 1, &s.value()});
+        const auto s = sold.find(key);
+        if (s == sold.end()) return;
+        row.income = s->second.income;
+        priced.push_back({rows.size() - 1, &s->second});
       },
       [&] {
         if (priced.isEmpty()) return;
         QVariantList codes;
         for (const auto& [i, s] : priced) codes << rows[i].pid;
-        QHash<QByteArray, double> price;
+        std::unordered_map<std::string, double> price;
         db.forEachRow(QStringLiteral("SELECT p.PId, (SELECT b.BPrice FROM Buy b WHERE b.PId = p.PId "
                                      "ORDER BY b.BuyDate DESC, b.BuyTime DESC, b.rowid DESC LIMIT 1) "
                                      "FROM Product p WHERE p.PId IN (%1)")
                           .arg(data::marks(codes.size())),
                       codes, [&](const data::RowView& r) {
-                        price.insert(data::codeKey(r.utf8(0)),
-                                     r.number(1));  // no purchase line, or no price: 0
+                        data::codeKey(r.utf8(0), key);
+                        price[key] = r.number(1);  // no purchase line, or no price: 0
                       });
         for (const auto& [i, s] : priced) {
           ProfitRow& row = rows[i];
           data::codeKey(QByteArrayView(row.pid.toUtf8()), key);
-          row.unitPrice = price.value(key);
+          const auto p = price.find(key);
+          row.unitPrice = p == price.end() ? 0 : p->second;
           row.cost = s->qty * row.unitPrice;
         }
         priced.clear();
