@@ -138,14 +138,16 @@ QString categoriesStatement(int count, reportkit::CategoryNarrowing narrowing) {
 QVector<ProfitRow> profitOfCategories(const QStringList& categoryIds, const QDate& from, const QDate& to,
                                       reportkit::CategoryNarrowing narrowing) {
   if (categoryIds.isEmpty()) return {};
-  // Few categories narrow the sale lines as each day is read (the unary + keeps the planner on the
-  // date index); many narrow the products after the days are summed.
+  // Few categories narrow the sale lines as each day is read, a look-up of each line's product (not
+  // the categories' products listed again for every day); many narrow the products after the days
+  // are summed.
   QVariantList ids;
   for (const QString& id : categoryIds) ids << id;
   const SoldByCode sold =
       narrowing == reportkit::CategoryNarrowing::Lines
           ? soldBetween(from, to,
-                        QStringLiteral("AND +PID IN (SELECT PId FROM Product WHERE CID IN (%1))")
+                        QStringLiteral("AND EXISTS (SELECT 1 FROM Product p WHERE p.PId = Sell.PID AND "
+                                       "p.CID IN (%1))")
                             .arg(data::marks(ids.size())),
                         ids)
           : soldBetween(from, to, {}, {});
