@@ -189,12 +189,15 @@ QString categoryProductsStatement(const PeriodSource& src, const PeriodScope& sc
   for (int i = 0; i < categoryIds.size(); ++i) marks << QStringLiteral("?");
   const QString in = marks.join(QLatin1Char(','));
   // One row per product and distinct line amount gives each line's rounding without reading the
-  // lines one by one; the grouping hands them out in code order, so no sort follows. The unary +
-  // keeps the planner on the date index, the cross joins keep the sums first.
+  // lines one by one; the grouping hands them out in code order, so no sort follows. Narrowing the
+  // lines looks up each line's product (a day a statement: the categories' products are not listed
+  // again each day); the unary + keeps the planner on the date index, the cross joins keep the
+  // sums first.
   const bool byLine = narrowing == CategoryNarrowing::Lines;
   QString lines = whereLines(src, scope, binds);
   if (byLine)
-    lines += QStringLiteral(" AND +%1 IN (SELECT PId FROM Product WHERE CID IN (%2))").arg(src.product, in);
+    lines += QStringLiteral(" AND EXISTS (SELECT 1 FROM Product AS q WHERE q.PId = %1.%2 AND q.CID IN (%3))")
+                 .arg(src.table, src.product, in);
   const QString sql =
       QStringLiteral(
           "SELECT p.PId, p.PName, p.ProNoun, p.CID, c.CateName, s.q, s.pr, s.n "
