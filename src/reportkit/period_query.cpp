@@ -185,29 +185,18 @@ CategoryNarrowing narrowingFor(data::Db& db, const PeriodSource& src, const Peri
 QString categoryProductsStatement(const PeriodSource& src, const PeriodScope& scope,
                                   const QStringList& categoryIds, QVariantList* binds,
                                   CategoryNarrowing narrowing) {
-  QStringList marks;
-  for (int i = 0; i < categoryIds.size(); ++i) marks << QStringLiteral("?");
-  const QString in = marks.join(QLatin1Char(','));
   // One row per product and distinct line amount gives each line's rounding without reading the
-  // lines one by one; the grouping hands them out in code order, so no sort follows. Narrowing the
-  // lines looks up each line's product (a day a statement: the categories' products are not listed
-  // again each day); the unary + keeps the planner on the date index, the cross joins keep the
-  // sums first.
-  const bool byLine = narrowing == CategoryNarrowing::Lines;
+  // lines one by one, off the date index alone. Narrowing the lines looks up each line's product
+  // (a day a statement: the categories' products are not listed again each day); summed first,
+  // the products are narrowed when their rows are read.
   QString lines = whereLines(src, scope, binds);
-  if (byLine)
+  if (narrowing == CategoryNarrowing::Lines) {
     lines += QStringLiteral(" AND EXISTS (SELECT 1 FROM Product AS q WHERE q.PId = %1.%2 AND q.CID IN (%3))")
-                 .arg(src.table, src.product, in);
-  const QString sql =
-      QStringLiteral(
-          "SELECT p.PId, p.PName, p.ProNoun, p.CID, c.CateName, s.q, s.pr, s.n "
-          "FROM (SELECT %1 AS k, %2 AS q, %3 AS pr, COUNT(*) AS n FROM %4 WHERE %5 "
-          "GROUP BY %1, %2, %3) AS s "
-          "CROSS JOIN Product AS p ON p.PId = s.k CROSS JOIN Category AS c ON c.CateID = p.CID%6")
-          .arg(src.product, src.quantity, src.price, src.table, lines,
-               byLine ? QString() : QStringLiteral(" WHERE +p.CID IN (%1)").arg(in));
-  for (const QString& id : categoryIds) *binds << id;
-  return sql;
+                 .arg(src.table, src.product, data::marks(categoryIds.size()));
+    for (const QString& id : categoryIds) *binds << id;
+  }
+  return QStringLiteral("SELECT %1, %2, %3, COUNT(*) FROM %4 WHERE %5 GROUP BY %1, %2, %3")
+      .arg(src.product, src.quantity, src.price, src.table, lines);
 }
 
 QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, const PeriodScope& scope,
@@ -232,37 +221,59 @@ QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, c
       auto it = at.find(key);
       if (it == at.end()) {
         it = at.emplace(key, out.size()).first;
-        PeriodProduct& p = out.emplace_back();
-        p.pid = r.text(0);
-        p.name = r.text(1);
-        p.unit = r.text(2);
-        p.categoryId = r.text(3);
-        p.categoryName = r.text(4);
-        p.inProduct = p.inCategory = true;
+        out.emplace_back().pid = r.text(0);
       }
-      add(out[it->second], r.number(5), r.number(6), r.number(7));
+      add(out[it->second], r.number(1), r.number(2), r.number(3));
     });
   });
-  // The days hand the products out in the order each day has them: put in code order (merged,
-  // should one ever come twice).
+  // In code order by the keys, then the rows of the products of the categories, with their
+  // category's, a piece of codes a statement: a product without both rows, or of another
+  // category, is left out.
+  std::vector<std::pair<const std::string*, qsizetype>> order;
+  order.reserve(at.size());
+  for (const auto& [k, i] : at) order.emplace_back(&k, i);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+  QVector<PeriodProduct> sorted;
+  sorted.reserve(out.size());
+  for (const auto& [k, i] : order) {
+    at[*k] = sorted.size();
+    sorted.push_back(std::move(out[i]));
+  }
+  QVector<bool> found(sorted.size(), false);
+  QVariantList ids;
+  for (const QString& id : categoryIds) ids << id;
+  const QString in = data::marks(ids.size());
+  constexpr qsizetype kPiece = data::kProductPiece;
+  for (qsizetype first = 0; first < sorted.size(); first += kPiece) {
+    QVariantList binds;
+    for (qsizetype i = first; i < std::min(sorted.size(), first + kPiece); ++i) binds << sorted[i].pid;
+    const QString codes = data::marks(binds.size());
+    binds += ids;
+    db.forEachRow(QStringLiteral("SELECT p.PId, p.PName, p.ProNoun, p.CID, c.CateName FROM Product AS p "
+                                 "CROSS JOIN Category AS c ON c.CateID = p.CID "
+                                 "WHERE p.PId IN (%1) AND p.CID IN (%2)")
+                      .arg(codes, in),
+                  binds, [&](const data::RowView& r) {
+                    data::codeKey(r.utf8(0), key);
+                    const auto it = at.find(key);
+                    if (it == at.end()) return;
+                    PeriodProduct& p = sorted[it->second];
+                    p.pid = r.text(0);
+                    p.name = r.text(1);
+                    p.unit = r.text(2);
+                    p.categoryId = r.text(3);
+                    p.categoryName = r.text(4);
+                    p.inProduct = p.inCategory = true;
+                    found[it->second] = true;
+                  });
+  }
+  out.clear();
+  for (qsizetype i = 0; i < sorted.size(); ++i)
+    if (found[i]) out.push_back(std::move(sorted[i]));
   const auto byCode = [](const PeriodProduct& a, const PeriodProduct& b) {
     return a.pid.compare(b.pid, Qt::CaseInsensitive) < 0;
   };
-  if (!std::is_sorted(out.begin(), out.end(), byCode)) {
-    std::stable_sort(out.begin(), out.end(), byCode);
-    QVector<PeriodProduct> merged;
-    for (PeriodProduct& p : out) {
-      if (merged.isEmpty() || merged.last().pid != p.pid) {
-        merged.push_back(std::move(p));
-        continue;
-      }
-      PeriodProduct& m = merged.last();
-      m.quantity += p.quantity;
-      m.value += p.value;
-      m.roundedValue += p.roundedValue;
-    }
-    out = std::move(merged);
-  }
+  if (!std::is_sorted(out.begin(), out.end(), byCode)) std::stable_sort(out.begin(), out.end(), byCode);
   return out;
 }
 

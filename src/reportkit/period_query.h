@@ -88,7 +88,8 @@ QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, c
 QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, const PeriodScope& scope,
                                         const QStringList& categoryIds,
                                         CategoryNarrowing narrowing = CategoryNarrowing::Lines);
-// The statement it runs; its values are appended to binds.
+// The statement it runs for each day (the lines per product and amount); its values are appended
+// to binds.
 QString categoryProductsStatement(const PeriodSource& src, const PeriodScope& scope,
                                   const QStringList& categoryIds, QVariantList* binds,
                                   CategoryNarrowing narrowing = CategoryNarrowing::Lines);
