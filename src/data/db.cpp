@@ -10,7 +10,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 #include "data/dbfile.h"
 #include "data/file_reason.h"
@@ -137,7 +139,63 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& bi
   if (!q.exec()) throw failureOn(db, q.lastError());
   return q;
 }
+
+std::function<void(bool)>& waitNotice() {
+  static std::function<void(bool)> notice;
+  return notice;
+}
 }  // namespace
+
+void setWaitNotice(std::function<void(bool)> notice) { waitNotice() = std::move(notice); }
+
+// The shared deadline of the statement or transaction running: SQLite's busy handler waits in short
+// turns until it passes, so a writer gets in as soon as a reader's piece ends.
+struct Db::Wait {
+  using Clock = std::chrono::steady_clock;
+  int scopes = 0;
+  Clock::time_point until;
+  Clock::duration waited{};
+  Clock::duration lastWaited{};
+  bool told = false;
+};
+
+// One statement, or one transaction with every statement in it: the deadline starts with it.
+Db::WaitScope::WaitScope(Db& db) : w_(*db.wait_) {
+  if (w_.scopes++ > 0) return;
+  w_.until = Wait::Clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+  w_.waited = {};
+}
+
+Db::WaitScope::~WaitScope() {
+  if (--w_.scopes > 0) return;
+  w_.lastWaited = w_.waited;
+  if (w_.told && waitNotice()) waitNotice()(false);
+  w_.told = false;
+}
+
+int Db::waitTurn(void* p, int count) {
+  auto* w = static_cast<Wait*>(p);
+  const auto start = Wait::Clock::now();
+  // A statement of the open itself has no scope: its own deadline from its first wait.
+  if (w->scopes == 0 && count == 0) {
+    w->until = start + std::chrono::milliseconds(kBusyWaitMs);
+    w->waited = {};
+  }
+  const auto left = w->until - start;
+  if (left <= Wait::Clock::duration::zero()) return 0;
+  if (!w->told && w->scopes > 0) {
+    w->told = true;
+    if (waitNotice()) waitNotice()(true);
+  }
+  std::this_thread::sleep_for(std::min<Wait::Clock::duration>(left, std::chrono::milliseconds(2)));
+  w->waited += Wait::Clock::now() - start;
+  if (w->scopes == 0) w->lastWaited = w->waited;
+  return 1;
+}
+
+std::chrono::milliseconds Db::lastWait() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(wait_->lastWaited);
+}
 
 bool busyCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
@@ -178,6 +236,7 @@ void Db::forEachRow(const QString& sql, const QVariantList& binds,
   if (!h.isOpen()) throw closedError(h.databaseName());
   sqlite3* db = rawHandle(h);
   if (!db) throw DbError(QStringLiteral("No database connection."));
+  const WaitScope scope(*this);
   sqlite3_stmt* st = nullptr;
   const QByteArray text = sql.toUtf8();
   if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK)
@@ -223,7 +282,8 @@ const QStringList& Db::requiredTables() {
   return t;
 }
 
-Db::Db() : name_(QStringLiteral("pos-%1").arg(g_counter.fetchAndAddRelaxed(1))) {}
+Db::Db()
+    : name_(QStringLiteral("pos-%1").arg(g_counter.fetchAndAddRelaxed(1))), wait_(std::make_unique<Wait>()) {}
 
 Db::~Db() {
   close();
@@ -250,8 +310,11 @@ void Db::open(const QString& path) {
   db.setDatabaseName(path);
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
   if (!db.open()) throw FileError(FileReason(Kind::Unreadable, path, 0, db.lastError().text()));
-  // Failures then carry SQLite's extended result codes, which tell the file's trouble apart.
-  if (sqlite3* h = rawHandle(db)) sqlite3_extended_result_codes(h, 1);
+  if (sqlite3* h = rawHandle(db)) {
+    // Failures then carry SQLite's extended result codes, which tell the file's trouble apart.
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_handler(h, &Db::waitTurn, wait_.get());
+  }
   try {
     QStringList have;
     QSqlQuery q = run(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {});
@@ -316,6 +379,7 @@ void Db::reopenIfLost() {
 int Db::exec(const QString& sql, const QVariantList& binds) {
   // Each write outside a transaction, and each transaction's BEGIN, is checked first.
   if (depth_ == 0) reopenIfLost();
+  const WaitScope scope(*this);
   QSqlQuery q = run(handle(), sql, binds);
   const int n = q.numRowsAffected();
   q.finish();
@@ -323,6 +387,7 @@ int Db::exec(const QString& sql, const QVariantList& binds) {
 }
 
 Snapshot Db::query(const QString& sql, const QVariantList& binds) {
+  const WaitScope scope(*this);
   QSqlQuery q = run(handle(), sql, binds);
   const QSqlRecord rec = q.record();
   QStringList cols;
@@ -338,6 +403,7 @@ Snapshot Db::query(const QString& sql, const QVariantList& binds) {
 }
 
 QVariant Db::scalar(const QString& sql, const QVariantList& binds) {
+  const WaitScope scope(*this);
   QSqlQuery q = run(handle(), sql, binds);
   QVariant v;
   if (q.next()) v = q.value(0);
@@ -357,6 +423,7 @@ void Db::transaction(const std::function<void()>& body) {
     --depth_;
     return;
   }
+  const WaitScope scope(*this);
   exec(QStringLiteral("BEGIN IMMEDIATE"));
   depth_ = 1;
   try {

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/ui_lang.h"
@@ -63,8 +65,15 @@ DbError busyError();
 // True when path, made absolute, is longer than SQLite opens a database by (512 bytes here).
 bool tooLongForDatabase(const QString& path);
 
-// How long a connection waits for another one to finish writing before it gives up.
+// How long a connection waits for another one to finish writing before it gives up: one deadline
+// for a whole transaction (a bill waits that long in all, however many locks it meets), and one
+// for each statement outside a transaction.
 inline constexpr int kBusyWaitMs = 5000;
+
+// Told true when a statement or transaction of the shared connection starts waiting for another
+// connection, and false when that wait is over: the windows show the busy cursor meanwhile. It
+// runs inside the wait, so it must not touch the database.
+void setWaitNotice(std::function<void(bool waiting)> notice);
 
 // All rows of a result, walked like a recordset: EOF, MoveNext, MoveFirst, MoveLast, Find.
 // Fields are found by name without regard to case; NULL reads as "" through text().
@@ -127,6 +136,8 @@ class RowView {
 };
 
 class Db {
+  struct Wait;
+
  public:
   Db();
   ~Db();
@@ -172,13 +183,33 @@ class Db {
   // CannotReopen (what the user can do). Does nothing for a connection never opened.
   void reopenIfLost();
 
+  // While it lives, the statements of this connection share one busy deadline, as a transaction's
+  // do: for a read run straight on handle().
+  class WaitScope {
+   public:
+    explicit WaitScope(Db& db);
+    ~WaitScope();
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+   private:
+    Wait& w_;
+  };
+
+  // The time the last statement or transaction (the whole of it) spent waiting for other
+  // connections.
+  std::chrono::milliseconds lastWait() const;
+
   // The tables a database of this program holds.
   static const QStringList& requiredTables();
 
  private:
+  static int waitTurn(void* wait, int count);
+
   QString name_;
   QString path_;
   int depth_ = 0;
+  std::unique_ptr<Wait> wait_;
 };
 
 // The shared connection of the program.

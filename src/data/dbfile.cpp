@@ -664,7 +664,7 @@ QString keptCopyPath(const QString& dbPath, const QDateTime& when) {
 }
 
 QString restoreDatabase(const QString& dbPath, const QString& source, const QDateTime& when,
-                        const WhileWaiting& waiting) {
+                        const WhileWaiting& waiting, const Progress& progress) {
   if (sameFile(dbPath, source)) fail(FileReason(Kind::InUse, source));
   sweepStale(dbPath);
   sweepEmptyKeptCopies(dbPath);
@@ -715,7 +715,16 @@ QString restoreDatabase(const QString& dbPath, const QString& source, const QDat
     sqlite3_backup_finish(b);
     throw;
   }
-  rc = sqlite3_backup_step(b, -1);
+  // A piece of pages a step, the write lock held from one to the next, so the window can tell how
+  // far a large file has gone.
+  constexpr int kPagesAStep = 1024;
+  do {
+    rc = sqlite3_backup_step(b, progress ? kPagesAStep : -1);
+    if (progress && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
+      const qint64 total = sqlite3_backup_pagecount(b);
+      progress(total - sqlite3_backup_remaining(b), total);
+    }
+  } while (rc == SQLITE_OK);
   sqlite3_backup_finish(b);
   if (rc != SQLITE_DONE) {
     // The database rolled back to what the kept copy holds: the copy goes again.

@@ -107,7 +107,10 @@ class RefusedFile : public FileError {
  private:
   DbFileCheck check_;
 };
+// progress is told the pages put in and the pages in all as the content goes in, a few megabytes
+// at a time, all in the one transaction.
+using Progress = std::function<void(qint64 done, qint64 total)>;
 QString restoreDatabase(const QString& dbPath, const QString& source, const QDateTime& when,
-                        const WhileWaiting& waiting = {});
+                        const WhileWaiting& waiting = {}, const Progress& progress = {});
 
 }  // namespace data

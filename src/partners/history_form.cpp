@@ -21,6 +21,7 @@
 #include "platform/numtext.h"
 #include "platform/units.h"
 #include "reportkit/grid_sort.h"
+#include "shell/admin.h"
 #include "shell/lang.h"
 
 namespace partners {
@@ -256,6 +257,7 @@ void HistoryForm::showLines(const data::DateRange& range) {
   HistoryLines found;
   std::optional<QString> name;
   try {
+    const shell::WaitingCursor cursor;
     found = partnerLines(layout_.kind, idBox->text(), range);
     name = partnerName(layout_.kind, idBox->text());
   } catch (const data::DbError& e) {
@@ -290,6 +292,7 @@ void HistoryForm::chooseProduct(int index) {
   if (index < 0) return;
   HistoryLines found;
   try {
+    const shell::WaitingCursor cursor;
     found = productLines(layout_.kind, ComPro->itemData(index).toString());
   } catch (const data::DbError& e) {
     fillGrid(*FGridP, {});

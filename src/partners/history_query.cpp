@@ -4,8 +4,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
+#include <limits>
 
 #include "data/db.h"
+#include "data/pieces.h"
 #include "platform/numtext.h"
 
 namespace partners {
@@ -15,6 +17,8 @@ namespace {
 // Runs a SELECT forward-only: the history lists can be long, and each row is turned into texts
 // at once.
 QSqlQuery select(const QString& sql, const QStringList& binds) {
+  // The read waits for another till only as it starts, as every statement does.
+  const data::Db::WaitScope wait(data::Conn());
   QSqlQuery q(data::Conn().handle());
   q.setForwardOnly(true);
   if (!q.prepare(sql)) throw data::statementError(q.lastError());
@@ -56,12 +60,12 @@ QString valueText(PartnerKind kind, double v) {
 
 // Reads rows of (id, name, quantity, price, date, number) into grid rows, straight off the
 // statement: a busy partner has tens of thousands of lines.
-HistoryLines lines(PartnerKind kind, const QString& sql, const QStringList& binds) {
-  QVariantList values;
-  for (const QString& b : binds) values << (b.isNull() ? QStringLiteral("") : b);
-  HistoryLines out;
+// The rows are added to out; returns how many were read.
+int addLines(PartnerKind kind, const QString& sql, const QVariantList& values, HistoryLines& out) {
+  int read = 0;
   data::Conn().forEachRow(sql, values, [&](const data::RowView& r) {
     out.anyRead = true;
+    ++read;
     const double quantity = r.number(2);
     const double value = quantity * r.number(3);
     out.total += value;
@@ -70,21 +74,18 @@ HistoryLines lines(PartnerKind kind, const QString& sql, const QStringList& bind
     out.rows.push_back(
         {r.text(0), r.text(1), numberText(quantity), valueText(kind, value), dayText(r.text(4)), r.text(5)});
   });
+  return read;
+}
+
+HistoryLines lines(PartnerKind kind, const QString& sql, const QStringList& binds) {
+  QVariantList values;
+  for (const QString& b : binds) values << (b.isNull() ? QStringLiteral("") : b);
+  HistoryLines out;
+  addLines(kind, sql, values, out);
   return out;
 }
 
 }  // namespace
-
-const char* partnerLinesStatement(PartnerKind kind) {
-  if (kind == PartnerKind::Supplier)
-    return "SELECT Buy.PId, PName, BQuantity, BPrice, BuyDate, BuyId "
-           "FROM Buy INNER JOIN Product ON Buy.PId = Product.PId "
-           "WHERE Buy.SupplierID = ? AND Buy.Discontinue = 0 ORDER BY Buy.rowid";
-  return "SELECT Sell.PID, PName, SQuantity, SPrice, SellDate, Comment "
-         "FROM Sell INNER JOIN Product ON Sell.PID = Product.PId "
-         "WHERE Sell.CustomerId = ? AND Sell.SellDate BETWEEN ? AND ? AND Sell.Discontinue = 0 "
-         "ORDER BY Sell.SellDate, Sell.rowid";
-}
 
 std::optional<QString> partnerName(PartnerKind kind, const QString& id) {
   QSqlQuery q = select(kind == PartnerKind::Supplier
@@ -115,9 +116,41 @@ QString categoryItemText(const Keyed& category) { return category.id + u'.' + ca
 QString productItemText(const Keyed& product) { return product.id + QStringLiteral(". ") + product.name; }
 
 HistoryLines partnerLines(PartnerKind kind, const QString& id, const data::DateRange& range) {
-  if (kind == PartnerKind::Supplier)
-    return lines(kind, QString::fromLatin1(partnerLinesStatement(kind)), {id});
-  return lines(kind, QString::fromLatin1(partnerLinesStatement(kind)), {id, range.from, range.to});
+  // A busy partner's lines go a piece a statement (a supplier's a few thousand lots, a customer's
+  // a day), in the order of the one statement, so another till writes between two pieces.
+  HistoryLines out;
+  const QString idValue = id.isNull() ? QStringLiteral("") : id;
+  if (kind == PartnerKind::Supplier) {
+    // A piece is the next few thousand of the supplier's lots by row, its last row found first.
+    const QString lastOfPiece = QStringLiteral(
+                                    "SELECT MAX(r) FROM (SELECT rowid AS r FROM Buy WHERE SupplierID = ? AND "
+                                    "rowid > ? ORDER BY rowid LIMIT %1)")
+                                    .arg(data::kProductPiece);
+    const QString piece = QStringLiteral(
+        "SELECT Buy.PId, PName, BQuantity, BPrice, BuyDate, BuyId "
+        "FROM Buy INNER JOIN Product ON Buy.PId = Product.PId "
+        "WHERE Buy.SupplierID = ? AND Buy.Discontinue = 0 AND Buy.rowid > ? AND Buy.rowid <= ? "
+        "ORDER BY Buy.rowid");
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+      const QVariant last = data::Conn().scalar(lastOfPiece, {idValue, after});
+      if (!last.isValid() || last.isNull()) break;
+      addLines(kind, piece, {idValue, after, last.toLongLong()}, out);
+      after = last.toLongLong();
+    }
+    return out;
+  }
+  const QString day = QStringLiteral(
+      "SELECT Sell.PID, PName, SQuantity, SPrice, SellDate, Comment "
+      "FROM Sell INNER JOIN Product ON Sell.PID = Product.PId "
+      "WHERE Sell.CustomerId = ? AND Sell.SellDate = ? AND Sell.Discontinue = 0 ORDER BY Sell.rowid");
+  data::forEachDayWithRows(data::Conn(), QStringLiteral("Sell"), QStringLiteral("SellDate"), range.from,
+                           range.to,
+                           [&](const QString& d) {
+                             addLines(kind, day, {idValue, d}, out);
+                           },
+                           QStringLiteral("CustomerId = ?"), {idValue});
+  return out;
 }
 
 HistoryLines productLines(PartnerKind kind, const QString& productCode) {

@@ -47,8 +47,6 @@ struct HistoryLines {
 // ends included). Lines whose product is unknown are left out; so are cancelled sale lines
 // (quantity 0), and lines marked Discontinue. Throws data::DbError.
 HistoryLines partnerLines(PartnerKind kind, const QString& id, const data::DateRange& range = {});
-// The statement partnerLines() runs: the supplier's binds its id, the customer's its id, from, to.
-const char* partnerLinesStatement(PartnerKind kind);
 // One product's lines with the partner they came from or went to, in partner id order. Lines of
 // an unknown partner and cancelled sale lines are left out. Throws data::DbError.
 HistoryLines productLines(PartnerKind kind, const QString& productCode);

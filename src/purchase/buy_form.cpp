@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QShowEvent>
 #include <algorithm>
@@ -265,7 +266,14 @@ void BuyForm::ComBar_KeyPress(int& keyAscii) {
   if (keyAscii == plat::Enter) {
     keyAscii = 0;
     const QString code = ComBar->currentText().trimmed();
-    if (code.isEmpty() || !pickProduct(code)) return;
+    if (code.isEmpty()) return;
+    bool picked = false;
+    if (!data::tellOnFailure([&] { picked = pickProduct(code); })) {
+      // The refused code stays, selected: the next scan replaces it rather than joining it.
+      if (ComBar->lineEdit()) ComBar->lineEdit()->selectAll();
+      return;
+    }
+    if (!picked) return;
     ComCate->setCurrentIndex(-1);
   } else if (keyAscii == plat::Esc) {
     keyAscii = 0;

@@ -6,6 +6,7 @@
 #include "platform/units.h"
 #include "purchase/buy_history.h"
 #include "purchase/lookups.h"
+#include "shell/admin.h"
 #include "shell/lang.h"
 #include "shell/settings.h"
 
@@ -130,6 +131,7 @@ void BuyReport::ComBar_Click() {
   const QString pid = ComBar->currentData().toString();
   PurchaseHistory h;
   try {
+    const shell::WaitingCursor cursor;
     h = purchaseHistory(pid, shell::settings().VatRate);
   } catch (const data::DbError& e) {
     h = PurchaseHistory{};

@@ -4,22 +4,43 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "data/pieces.h"
 #include "platform/numtext.h"
 
 namespace reportkit {
 namespace {
 
-// The lines of the scope: "<date> BETWEEN ? AND ?" and the filter, with their values.
+// The lines of the scope: "<date> BETWEEN ? AND ?" (or "= ?" for a day) and the filter, with their
+// values.
 QString whereLines(const PeriodSource& src, const PeriodScope& scope, QVariantList* binds) {
-  QString w = src.date + QStringLiteral(" BETWEEN ? AND ?");
-  *binds << scope.range.from << scope.range.to;
+  // A single day reads its lines in product order off the date index: no sort for the sums.
+  QString w;
+  if (scope.range.from == scope.range.to) {
+    w = src.date + QStringLiteral(" = ?");
+    *binds << scope.range.from;
+  } else {
+    w = src.date + QStringLiteral(" BETWEEN ? AND ?");
+    *binds << scope.range.from << scope.range.to;
+  }
   if (scope.filter) {
     w += QStringLiteral(" AND ") + src.filterColumn + QStringLiteral(" = ?");
     *binds << *scope.filter;
   }
   return w;
+}
+
+// Each day of the scope that has lines, as a scope of its own (the filter kept).
+void forEachDay(data::Db& db, const PeriodSource& src, const PeriodScope& scope,
+                const std::function<void(const PeriodScope&)>& f) {
+  data::forEachDayWithRows(db, src.table, src.date, scope.range.from, scope.range.to, [&](const QString& d) {
+    f(PeriodScope{data::DateRange{d, d}, scope.filter});
+  });
 }
 
 }  // namespace
@@ -35,34 +56,71 @@ PeriodSource PeriodSource::purchases() {
 }
 
 QString periodProductsStatement(const PeriodSource& src, const PeriodScope& scope, QVariantList* binds) {
-  // Summed per product first, so the join touches each product once, not each line. The sums
-  // come out in code order; periodProducts only checks that.
-  return QStringLiteral(
-             "SELECT COALESCE(p.PId, s.k), p.PId IS NOT NULL, p.PName, p.ProNoun, p.CID, c.CateID IS NOT "
-             "NULL, "
-             "c.CateName, s.q, s.v "
-             "FROM (SELECT %1 AS k, SUM(%2) AS q, SUM(%2 * %3) AS v FROM %4 WHERE %5 GROUP BY %1) AS s "
-             "LEFT JOIN Product AS p ON p.PId = s.k LEFT JOIN Category AS c ON c.CateID = p.CID")
+  // Summed per product, from the date index alone; the products' names are read afterwards, once
+  // each, not once a day.
+  return QStringLiteral("SELECT %1, SUM(%2), SUM(%2 * %3) FROM %4 WHERE %5 GROUP BY %1")
       .arg(src.product, src.quantity, src.price, src.table, whereLines(src, scope, binds));
 }
 
 QVector<PeriodProduct> periodProducts(data::Db& db, const PeriodSource& src, const PeriodScope& scope) {
-  QVariantList binds;
-  const QString sql = periodProductsStatement(src, scope, &binds);
   QVector<PeriodProduct> out;
-  // Walked straight off the statement: a year is 100,000 products, not worth a second copy.
-  db.forEachRow(sql, binds, [&](const data::RowView& r) {
-    PeriodProduct& p = out.emplace_back();
-    p.pid = r.text(0);
-    p.inProduct = r.number(1) != 0;
-    p.name = r.text(2);
-    p.unit = r.text(3);
-    p.categoryId = r.text(4);
-    p.inCategory = r.number(5) != 0;
-    p.categoryName = r.text(6);
-    p.quantity = r.number(7);
-    p.value = r.number(8);
+  std::unordered_map<std::string, qsizetype> at;  // by data::codeKey
+  std::string key;
+  // A day a statement, so a till's bill gets in between two days; the days' sums are added up per
+  // product here.
+  forEachDay(db, src, scope, [&](const PeriodScope& day) {
+    QVariantList binds;
+    const QString sql = periodProductsStatement(src, day, &binds);
+    db.forEachRow(sql, binds, [&](const data::RowView& r) {
+      data::codeKey(r.utf8(0), key);
+      auto it = at.find(key);
+      if (it == at.end()) {
+        it = at.emplace(key, out.size()).first;
+        out.emplace_back().pid = r.text(0);
+      }
+      PeriodProduct& p = out[it->second];
+      p.quantity += r.number(1);
+      p.value += r.number(2);
+    });
   });
+  // Put in code order by the keys (the check below only confirms it), then each product's row and
+  // category read, a piece of codes a statement; a code without a Product row keeps its code and
+  // empty texts.
+  {
+    std::vector<std::pair<const std::string*, qsizetype>> order;
+    order.reserve(at.size());
+    for (const auto& [k, i] : at) order.emplace_back(&k, i);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    QVector<PeriodProduct> sorted;
+    sorted.reserve(out.size());
+    for (const auto& [k, i] : order) {
+      at[*k] = sorted.size();
+      sorted.push_back(std::move(out[i]));
+    }
+    out = std::move(sorted);
+  }
+  constexpr qsizetype kPiece = data::kProductPiece;
+  for (qsizetype first = 0; first < out.size(); first += kPiece) {
+    QVariantList codes;
+    for (qsizetype i = first; i < std::min(out.size(), first + kPiece); ++i) codes << out[i].pid;
+    db.forEachRow(QStringLiteral("SELECT p.PId, p.PName, p.ProNoun, p.CID, c.CateID IS NOT NULL, c.CateName "
+                                 "FROM Product AS p LEFT JOIN Category AS c ON c.CateID = p.CID "
+                                 "WHERE p.PId IN (%1)")
+                      .arg(data::marks(codes.size())),
+                  codes, [&](const data::RowView& r) {
+                    data::codeKey(r.utf8(0), key);
+                    const auto it = at.find(key);
+                    if (it == at.end()) return;
+                    PeriodProduct& p = out[it->second];
+                    p.pid = r.text(0);
+                    p.inProduct = true;
+                    p.name = r.text(1);
+                    p.unit = r.text(2);
+                    p.categoryId = r.text(3);
+                    p.inCategory = r.number(4) != 0;
+                    p.categoryName = r.text(5);
+                  });
+  }
   const auto byCode = [](const PeriodProduct& a, const PeriodProduct& b) {
     return a.pid.compare(b.pid, Qt::CaseInsensitive) < 0;
   };
@@ -127,74 +185,95 @@ CategoryNarrowing narrowingFor(data::Db& db, const PeriodSource& src, const Peri
 QString categoryProductsStatement(const PeriodSource& src, const PeriodScope& scope,
                                   const QStringList& categoryIds, QVariantList* binds,
                                   CategoryNarrowing narrowing) {
-  QStringList marks;
-  for (int i = 0; i < categoryIds.size(); ++i) marks << QStringLiteral("?");
-  const QString in = marks.join(QLatin1Char(','));
   // One row per product and distinct line amount gives each line's rounding without reading the
-  // lines one by one; the grouping hands them out in code order, so no sort follows. The unary +
-  // keeps the planner on the date index, the cross joins keep the sums first.
-  const bool byLine = narrowing == CategoryNarrowing::Lines;
+  // lines one by one, off the date index alone. Narrowing the lines looks up each line's product
+  // (a day a statement: the categories' products are not listed again each day); summed first,
+  // the products are narrowed when their rows are read.
   QString lines = whereLines(src, scope, binds);
-  if (byLine)
-    lines += QStringLiteral(" AND +%1 IN (SELECT PId FROM Product WHERE CID IN (%2))").arg(src.product, in);
-  const QString sql =
-      QStringLiteral(
-          "SELECT p.PId, p.PName, p.ProNoun, p.CID, c.CateName, s.q, s.pr, s.n "
-          "FROM (SELECT %1 AS k, %2 AS q, %3 AS pr, COUNT(*) AS n FROM %4 WHERE %5 "
-          "GROUP BY %1, %2, %3) AS s "
-          "CROSS JOIN Product AS p ON p.PId = s.k CROSS JOIN Category AS c ON c.CateID = p.CID%6")
-          .arg(src.product, src.quantity, src.price, src.table, lines,
-               byLine ? QString() : QStringLiteral(" WHERE +p.CID IN (%1)").arg(in));
-  for (const QString& id : categoryIds) *binds << id;
-  return sql;
+  if (narrowing == CategoryNarrowing::Lines) {
+    lines += QStringLiteral(" AND EXISTS (SELECT 1 FROM Product AS q WHERE q.PId = %1.%2 AND q.CID IN (%3))")
+                 .arg(src.table, src.product, data::marks(categoryIds.size()));
+    for (const QString& id : categoryIds) *binds << id;
+  }
+  return QStringLiteral("SELECT %1, %2, %3, COUNT(*) FROM %4 WHERE %5 GROUP BY %1, %2, %3")
+      .arg(src.product, src.quantity, src.price, src.table, lines);
 }
 
 QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, const PeriodScope& scope,
                                         const QStringList& categoryIds, CategoryNarrowing narrowing) {
   if (categoryIds.isEmpty()) return {};
-  QVariantList binds;
-  const QString sql = categoryProductsStatement(src, scope, categoryIds, &binds, narrowing);
   QVector<PeriodProduct> out;
+  std::unordered_map<std::string, qsizetype> at;  // by data::codeKey
+  std::string key;
   const auto add = [](PeriodProduct& p, double q, double price, double n) {
     const double amount = q * price;
     p.quantity += n * q;
     p.value += n * amount;
     p.roundedValue += n * plat::roundTo(amount, 2);
   };
-  // Walked straight off the statement: all categories of a year are 100,000 products.
-  db.forEachRow(sql, binds, [&](const data::RowView& r) {
-    const QString pid = r.text(0);
-    if (out.isEmpty() || out.last().pid != pid) {
-      PeriodProduct p;
-      p.pid = pid;
-      p.name = r.text(1);
-      p.unit = r.text(2);
-      p.categoryId = r.text(3);
-      p.categoryName = r.text(4);
-      p.inProduct = p.inCategory = true;
-      out.push_back(std::move(p));
-    }
-    add(out.last(), r.number(5), r.number(6), r.number(7));
+  // A day a statement, so a till's bill gets in between two days; a product's rows of every day
+  // are added to its one row.
+  forEachDay(db, src, scope, [&](const PeriodScope& day) {
+    QVariantList binds;
+    const QString sql = categoryProductsStatement(src, day, categoryIds, &binds, narrowing);
+    db.forEachRow(sql, binds, [&](const data::RowView& r) {
+      data::codeKey(r.utf8(0), key);
+      auto it = at.find(key);
+      if (it == at.end()) {
+        it = at.emplace(key, out.size()).first;
+        out.emplace_back().pid = r.text(0);
+      }
+      add(out[it->second], r.number(1), r.number(2), r.number(3));
+    });
   });
-  // Should a plan ever hand a product's rows out apart, they are put in code order and merged.
+  // In code order by the keys, then the rows of the products of the categories, with their
+  // category's, a piece of codes a statement: a product without both rows, or of another
+  // category, is left out.
+  std::vector<std::pair<const std::string*, qsizetype>> order;
+  order.reserve(at.size());
+  for (const auto& [k, i] : at) order.emplace_back(&k, i);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+  QVector<PeriodProduct> sorted;
+  sorted.reserve(out.size());
+  for (const auto& [k, i] : order) {
+    at[*k] = sorted.size();
+    sorted.push_back(std::move(out[i]));
+  }
+  QVector<bool> found(sorted.size(), false);
+  QVariantList ids;
+  for (const QString& id : categoryIds) ids << id;
+  const QString in = data::marks(ids.size());
+  constexpr qsizetype kPiece = data::kProductPiece;
+  for (qsizetype first = 0; first < sorted.size(); first += kPiece) {
+    QVariantList binds;
+    for (qsizetype i = first; i < std::min(sorted.size(), first + kPiece); ++i) binds << sorted[i].pid;
+    const QString codes = data::marks(binds.size());
+    binds += ids;
+    db.forEachRow(QStringLiteral("SELECT p.PId, p.PName, p.ProNoun, p.CID, c.CateName FROM Product AS p "
+                                 "CROSS JOIN Category AS c ON c.CateID = p.CID "
+                                 "WHERE p.PId IN (%1) AND p.CID IN (%2)")
+                      .arg(codes, in),
+                  binds, [&](const data::RowView& r) {
+                    data::codeKey(r.utf8(0), key);
+                    const auto it = at.find(key);
+                    if (it == at.end()) return;
+                    PeriodProduct& p = sorted[it->second];
+                    p.pid = r.text(0);
+                    p.name = r.text(1);
+                    p.unit = r.text(2);
+                    p.categoryId = r.text(3);
+                    p.categoryName = r.text(4);
+                    p.inProduct = p.inCategory = true;
+                    found[it->second] = true;
+                  });
+  }
+  out.clear();
+  for (qsizetype i = 0; i < sorted.size(); ++i)
+    if (found[i]) out.push_back(std::move(sorted[i]));
   const auto byCode = [](const PeriodProduct& a, const PeriodProduct& b) {
     return a.pid.compare(b.pid, Qt::CaseInsensitive) < 0;
   };
-  if (!std::is_sorted(out.begin(), out.end(), byCode)) {
-    std::stable_sort(out.begin(), out.end(), byCode);
-    QVector<PeriodProduct> merged;
-    for (PeriodProduct& p : out) {
-      if (merged.isEmpty() || merged.last().pid != p.pid) {
-        merged.push_back(std::move(p));
-        continue;
-      }
-      PeriodProduct& m = merged.last();
-      m.quantity += p.quantity;
-      m.value += p.value;
-      m.roundedValue += p.roundedValue;
-    }
-    out = std::move(merged);
-  }
+  if (!std::is_sorted(out.begin(), out.end(), byCode)) std::stable_sort(out.begin(), out.end(), byCode);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the period reports read: the lines of a table of dated product lines (sales or purchases)
-// in a date range, summed per product in one query before the join to Product and Category.
+// in a date range, summed per product a day a statement (so another till writes between two days)
+// before the products' rows are read.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -58,7 +59,8 @@ namespace reportkit {
 // Every product with lines in the scope, in product-code order, with or without Product and
 // Category rows: one pass over the period serves the category list, the grid and the total.
 QVector<PeriodProduct> periodProducts(data::Db& db, const PeriodSource& src, const PeriodScope& scope);
-// The statement periodProducts runs; its values are appended to binds.
+// The statement periodProducts runs for each day (the sums per product); its values are appended
+// to binds.
 QString periodProductsStatement(const PeriodSource& src, const PeriodScope& scope, QVariantList* binds);
 // How one statement narrows a period to chosen categories; the rows are the same either way.
 enum class CategoryNarrowing {
@@ -86,7 +88,8 @@ QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, c
 QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, const PeriodScope& scope,
                                         const QStringList& categoryIds,
                                         CategoryNarrowing narrowing = CategoryNarrowing::Lines);
-// The statement it runs; its values are appended to binds.
+// The statement it runs for each day (the lines per product and amount); its values are appended
+// to binds.
 QString categoryProductsStatement(const PeriodSource& src, const PeriodScope& scope,
                                   const QStringList& categoryIds, QVariantList* binds,
                                   CategoryNarrowing narrowing = CategoryNarrowing::Lines);

@@ -11,6 +11,7 @@
 #include "reportkit/grid_sort.h"
 #include "reportkit/report_print.h"
 #include "reports/price_form.h"
+#include "shell/admin.h"
 #include "shell/lang.h"
 
 namespace reports {
@@ -160,10 +161,13 @@ void AnalyzeForm::show(ProfitShow kind, const std::function<QVector<ProfitRow>()
   DateTo = titleDate(DTPDate2->date());
   QVector<ProfitRow> rows;
   try {
+    const shell::WaitingCursor cursor;
     rows = gather();
-  } catch (const data::DbError&) {
-    // A failed read leaves an empty analysis, said once; the dates stay as the user set them.
-    plat::dialogs().message(L(QStringLiteral("ไม่พบข้อมูล"), QStringLiteral("Can't find Data")));
+  } catch (const data::DbError& e) {
+    // A failed read leaves an empty analysis, said once; the dates stay as the user set them. A
+    // database another till kept busy is told so, as every window tells it.
+    plat::dialogs().message(e.busy() ? e.text()
+                                     : L(QStringLiteral("ไม่พบข้อมูล"), QStringLiteral("Can't find Data")));
     return;
   }
   QVector<QStringList> cells;

@@ -23,6 +23,7 @@
 #include "reports/bill_layout.h"
 #include "reports/bill_print.h"
 #include "shell/accounts.h"
+#include "shell/admin.h"
 #include "shell/lang.h"
 #include "shell/levels.h"
 #include "shell/session.h"
@@ -213,10 +214,13 @@ std::optional<BillF::Request> BillF::request() {
 
 std::optional<QVector<Bill>> BillF::gather(const Request& r) {
   try {
+    const shell::WaitingCursor cursor;
     return gatherBills(data::Conn(), r.isoDay, r.billNo);
   } catch (const data::DbError& e) {
-    tell(shell::L(QStringLiteral("อ่านรายการบิลไม่ได้: "), QStringLiteral("The bills could not be read: ")) +
-         e.text());
+    tell(e.busy() ? e.text()
+                  : shell::L(QStringLiteral("อ่านรายการบิลไม่ได้: "),
+                             QStringLiteral("The bills could not be read: ")) +
+                        e.text());
     return std::nullopt;
   }
 }

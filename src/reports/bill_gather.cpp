@@ -27,6 +27,7 @@ double Bill::total() const {
 }
 
 QVector<Bill> gatherBills(data::Db& db, const QString& isoDay, std::optional<qint64> billNo) {
+  const data::Db::WaitScope wait(db);
   QSqlQuery q(db.handle());
   q.setForwardOnly(true);
   if (!q.prepare(kDay.arg(billNo ? QStringLiteral("AND s.Comment = ? ") : QString())))

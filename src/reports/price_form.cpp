@@ -71,7 +71,12 @@ void PriceForm::cmdSave_Click() {
     txtPrice->selectAll();
     return;
   }
-  if (data::tellOnFailure([&] { setPurchasePrice(pid_, *price); })) unload();
+  if (data::tellOnFailure([&] { setPurchasePrice(pid_, *price); })) {
+    unload();
+    return;
+  }
+  txtPrice->setFocus();
+  txtPrice->selectAll();
 }
 
 void PriceForm::cmdExit_Click() { unload(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The figures of the profit analysis: per product, the income of its sales between two dates, their
-// cost at the product's latest purchase price, the profit and its percentage of the cost. Each show
-// is a few grouped statements over the whole range, never one statement per sale line.
+// cost at the product's latest purchase price, the profit and its percentage of the cost. A show
+// reads a day of sale lines, or a piece of products, a statement (grouped, never one per sale
+// line), so another till writes between two of them.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,16 +28,15 @@ struct ProfitRow {
 
 // Every product, by code, with its figures (products without sales show zeros).
 QVector<ProfitRow> profitOfAllProducts(const QDate& from, const QDate& to);
-// The one statement behind it (the first and last day bound as ISO dates), for the benchmark.
+// The same figures in one statement (the first and last day bound as ISO dates), for the benchmark.
 QString allProductsStatement();
 // The products ever bought of each category id given, category by category in the order given,
-// products by code within one, read in one statement; a category with no bought product adds
-// nothing.
+// products by code within one; a category with no bought product adds nothing.
 QVector<ProfitRow> profitOfCategories(
     const QStringList& categoryIds, const QDate& from, const QDate& to,
     reportkit::CategoryNarrowing narrowing = reportkit::CategoryNarrowing::Lines);
-// The one statement behind it for that many categories: the dates, then the ids bound (twice when
-// it narrows the lines).
+// The same figures in one statement for that many categories, for the benchmark: the dates, then
+// the ids bound (twice when it narrows the lines).
 QString categoriesStatement(int count,
                             reportkit::CategoryNarrowing narrowing = reportkit::CategoryNarrowing::Lines);
 

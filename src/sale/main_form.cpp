@@ -415,7 +415,7 @@ void MainForm::DisplayDel() { display_.lineRemoved(lines_.total()); }
 
 void MainForm::txtBar_KeyPress(int& keyAscii) {
   const int key = keyAscii;
-  data::tellOnFailure([&] {
+  const bool done = data::tellOnFailure([&] {
     if (const int kbid = hotKeyId(keyAscii)) CheckChr(kbid, keyAscii);
     if (keyAscii == plat::Space) {
       // The picker hands its pick over by itself: the box keeps what it held before Space.
@@ -427,6 +427,11 @@ void MainForm::txtBar_KeyPress(int& keyAscii) {
     else if (key != plat::Enter)
       quantityFromBox();
   });
+  if (!done) {
+    // The refused code stays, selected: the next scan replaces it rather than joining it.
+    txtBar->setFocus();
+    txtBar->selectAll();
+  }
   if (keyAscii == plat::Esc) {
     if (lines_.count() > 0)
       FGrid->setFocus();

@@ -10,6 +10,13 @@ namespace shell {
 PosApplication::PosApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Quorvanel"));
   installQtTexts();
+  // A till waiting for another shows the busy cursor until its statement or bill is through.
+  data::setWaitNotice([](bool waiting) {
+    if (waiting)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  });
 }
 
 void installQtTexts() {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QShortcut>
 #include <QStyle>
@@ -140,7 +141,15 @@ void LoadData::cmdOk_Click() {
     // The window stays while the restore waits for another till, even if another one is activated.
     const QScopedValueRollback<bool> busy(restoring_, true);
     const WaitingCursor cursor;
-    data::restoreDatabase(settings().DbPath.toText(), RestorePath, plat::now(), &WaitingCursor::repaint);
+    // A large file's progress in the caption, as its content goes in.
+    const QString caption = windowTitle();
+    const auto restoreCaption = qScopeGuard([&] { setWindowTitle(caption); });
+    data::restoreDatabase(
+        settings().DbPath.toText(), RestorePath, plat::now(), &WaitingCursor::repaint,
+        [&](qint64 done, qint64 total) {
+          setWindowTitle(caption + QStringLiteral(" %1%").arg(total > 0 ? done * 100 / total : 100));
+          WaitingCursor::repaint();
+        });
   } catch (const data::RefusedFile& e) {
     plat::dialogs().message(L(QStringLiteral("แฟ้มนี้ไม่ใช่ข้อมูลสำรองของโปรแกรมที่ใช้ได้ ข้อมูลเดิมไม่ถูกเปลี่ยน: "),
                               QStringLiteral("This file is not a usable backup of this program's data; "

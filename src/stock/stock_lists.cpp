@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/db.h"
+#include "data/pieces.h"
 #include "platform/numtext.h"
 #include "shell/lang.h"
 
@@ -137,60 +138,79 @@ QString allCategoryItem() { return shell::L(kAllCategoryTh, kAllCategoryEn); }
 bool isAllCategoryItem(const QString& text) { return text == kAllCategoryEn || text == kAllCategoryTh; }
 
 ListRows allCategoryStockRows() {
-  ColumnTexts price, quantity, unit;
-  return grouped(
-      QStringLiteral("SELECT p.PId, p.PName, p.Price, p.Quantity, p.ProNoun, p.CID, c.CateName "
-                     "FROM Product p LEFT JOIN Category c ON c.CateID = p.CID ORDER BY p.CID, p.PId"),
-      5, 6, [&](const data::RowView& r, const QString& cid) {
-        return QStringList{raw(r, 0), raw(r, 1), price.raw(r, 2), quantity.raw(r, 3), unit.raw(r, 4), cid};
-      });
+  ColumnTexts price, quantity, unit, cids;
+  ListRows out;
+  // A category at a time, a piece of its products a statement, so another till writes between two;
+  // a heading row before each category's first product.
+  QVariantList categories;
+  data::Conn().forEachRow(
+      QStringLiteral("SELECT DISTINCT CID FROM Product ORDER BY CID"), {},
+      [&](const data::RowView& r) { categories << (r.isNull(0) ? QVariant() : QVariant(r.text(0))); });
+  for (const QVariant& category : categories) {
+    bool first = true;
+    data::forEachProductPiece(
+        data::Conn(),
+        QStringLiteral("p.PId, p.PName, p.Price, p.Quantity, p.ProNoun, p.CID, "
+                       "(SELECT c.CateName FROM Category c WHERE c.CateID = p.CID)"),
+        QStringLiteral("p.CID IS ?"), {category}, [&](const data::RowView& r) {
+          if (first) {
+            first = false;
+            out.push_back({kHeadingCode, raw(r, 6), QString(), QString(), QString(), QString()});
+          }
+          out.push_back(
+              {raw(r, 0), raw(r, 1), price.raw(r, 2), quantity.raw(r, 3), unit.raw(r, 4), cids.raw(r, 5)});
+        });
+  }
+  return out;
 }
 
 ListRows categoryStockRows(const QString& cid) {
   ColumnTexts price, quantity, unit;
-  return walk(
-      QStringLiteral("SELECT PId, PName, Price, Quantity, ProNoun FROM Product WHERE CID = ? ORDER BY PId"),
-      {cid}, [&](const data::RowView& r) {
-        return QStringList{raw(r, 0), raw(r, 1), price.raw(r, 2), quantity.raw(r, 3), unit.raw(r, 4), cid};
+  ListRows out;
+  data::forEachProductPiece(
+      data::Conn(), QStringLiteral("p.PId, p.PName, p.Price, p.Quantity, p.ProNoun"),
+      QStringLiteral("p.CID = ?"), {cid}, [&](const data::RowView& r) {
+        out.push_back({raw(r, 0), raw(r, 1), price.raw(r, 2), quantity.raw(r, 3), unit.raw(r, 4), cid});
       });
+  return out;
 }
 
 ListRows searchStockRows(const QString& text) { return searchRows(text); }
 
 ListRows reorderRows(const QString& col5) {
-  return walk(
-      QStringLiteral(
-          "SELECT PId, PName, Price, Quantity, ProNoun FROM Product WHERE Quantity <= PoOrder ORDER BY PId"),
-      {}, [&](const data::RowView& r) {
-        return QStringList{raw(r, 0), raw(r, 1), plat::fmtMoney(r.number(2)), plat::fmtWhole(r.number(3)),
-                           raw(r, 4), col5};
-      });
+  ListRows out;
+  // A piece of products a statement, so another till writes between two.
+  data::forEachProductPiece(data::Conn(), QStringLiteral("p.PId, p.PName, p.Price, p.Quantity, p.ProNoun"),
+                            QStringLiteral("p.Quantity <= p.PoOrder"), {}, [&](const data::RowView& r) {
+                              out.push_back({raw(r, 0), raw(r, 1), plat::fmtMoney(r.number(2)),
+                                             plat::fmtWhole(r.number(3)), raw(r, 4), col5});
+                            });
+  return out;
 }
 
 ValueList valueRows(const QString& col5) {
   ValueList out;
   const QString zero = QStringLiteral("0");
   ColumnTexts quantities, prices, wholes, values;
-  // The latest lot of each product in one pass: by date, then time, then the later row.
-  out.rows = walk(
-      QStringLiteral("SELECT p.PId, p.PName, p.Quantity, "
+  // The latest lot of each product as it is read: by date, then time, then the later row; a piece
+  // of products a statement, so another till writes between two.
+  data::forEachProductPiece(
+      data::Conn(),
+      QStringLiteral("p.PId, p.PName, p.Quantity, "
                      "(SELECT b.BPrice FROM Buy b WHERE b.PId = p.PId ORDER BY b.BuyDate DESC, b.BuyTime "
                      "DESC, b.rowid DESC LIMIT 1), "
-                     "EXISTS (SELECT 1 FROM Buy b WHERE b.PId = p.PId) "
-                     "FROM Product p ORDER BY p.PId"),
-      {}, [&](const data::RowView& r) {
-        if (r.number(4) == 0)
-          return QStringList{raw(r, 0), raw(r, 1), zero, quantities.raw(r, 2), zero, col5};
+                     "EXISTS (SELECT 1 FROM Buy b WHERE b.PId = p.PId)"),
+      {}, {}, [&](const data::RowView& r) {
+        if (r.number(4) == 0) {
+          out.rows.push_back({raw(r, 0), raw(r, 1), zero, quantities.raw(r, 2), zero, col5});
+          return;
+        }
         const double q = r.number(2);
         const double price = r.number(3);
         const double value = q * price;
         out.total += value;
-        return QStringList{raw(r, 0),
-                           raw(r, 1),
-                           prices.number(price, plat::fmtMoney),
-                           wholes.number(q, plat::fmtWhole),
-                           values.number(value, plat::fmtMoney),
-                           col5};
+        out.rows.push_back({raw(r, 0), raw(r, 1), prices.number(price, plat::fmtMoney),
+                            wholes.number(q, plat::fmtWhole), values.number(value, plat::fmtMoney), col5});
       });
   return out;
 }

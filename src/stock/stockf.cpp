@@ -12,6 +12,7 @@
 #include "platform/units.h"
 #include "reportkit/grid_export.h"
 #include "reportkit/report_print.h"
+#include "shell/admin.h"
 #include "shell/lang.h"
 
 namespace stock {
@@ -121,7 +122,11 @@ void StockF::cmdValue_Click() {
   txtcosttal->clear();  // a failed list shows no earlier total
   const QString col5 = ComCate->currentText();
   guarded([&] {
-    ValueList v = valueRows(col5);
+    ValueList v;
+    {
+      const shell::WaitingCursor cursor;
+      v = valueRows(col5);
+    }
     showRows(std::move(v.rows));
     txtcosttal->setText(plat::fmtMoney(v.total));
   });

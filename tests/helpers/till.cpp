@@ -2,10 +2,20 @@
 // database file:
 //   till post <db> <bills> <gap-ms> <tag>  posts bills of three lines (Employee "<tag>-<n>"), printing
 //                                          "posted <tag>-<n>" after each commit; "failed <text>" ends it
+//   till post-waits <db> <bills> <gap-ms> <tag>
+//                                          the same, printing "posted <tag>-<n> <ms>" with the time the
+//                                          bill spent waiting for the database (in its busy handler)
+//   till read-profit <db> <from> <to> <s>  runs the profit analysis of every product from..to (ISO)
+//                                          again and again for s seconds, printing "reading" first and
+//                                          "read <ms>" after each
 //   till hold <db> <ms>                    holds an exclusive lock, printing "held" once it has it
 //   till hold-write-then-read <db> <write-ms> <read-ms>
 //                                          holds the write lock for write-ms, and a read that began
 //                                          beside it until read-ms, printing "held" once it has both
+//   till hold-reserved-beside-read <db> <write-ms> <read-ms>
+//                                          a read begins, then the write lock is taken beside it and
+//                                          given up (nothing written) after write-ms; the read ends at
+//                                          read-ms; prints "held" once it has both
 //   till crash-mid-write <db>              dies in the middle of a write that reached the file
 //   till backup <db> <target> [settings...] prints "ok" or "error <text>"; the settings files
 //                                          are refused as its target
@@ -21,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <algorithm>
@@ -32,6 +43,7 @@
 #include "data/db.h"
 #include "data/dbfile.h"
 #include "platform/files.h"
+#include "reports/profit_analysis.h"
 #include "sale/posting.h"
 #include "shell/settings.h"
 
@@ -126,7 +138,7 @@ void arm() {
   g_armed = true;
 }
 
-int post(const QString& db, int bills, int gapMs, const QString& tag) {
+int post(const QString& db, int bills, int gapMs, const QString& tag, bool waits = false) {
   data::Conn().open(db);
   for (int i = 1; i <= bills; ++i) {
     sale::Posting p;
@@ -139,8 +151,28 @@ int post(const QString& db, int bills, int gapMs, const QString& tag) {
       say(QStringLiteral("failed ") + QString::fromUtf8(e.what()));
       return 3;
     }
-    say(QStringLiteral("posted ") + p.employee);
+    say(QStringLiteral("posted ") + p.employee +
+        (waits ? QStringLiteral(" %1").arg(data::Conn().lastWait().count()) : QString()));
     QThread::msleep(static_cast<unsigned long>(gapMs));
+  }
+  return 0;
+}
+
+int readProfit(const QString& db, const QString& from, const QString& to, int seconds) {
+  data::Conn().open(db);
+  say(QStringLiteral("reading"));
+  QElapsedTimer run;
+  run.start();
+  while (run.elapsed() < seconds * 1000LL) {
+    QElapsedTimer t;
+    t.start();
+    try {
+      reports::profitOfAllProducts(QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate));
+    } catch (const std::exception& e) {
+      say(QStringLiteral("failed ") + QString::fromUtf8(e.what()));
+      return 3;
+    }
+    say(QStringLiteral("read %1").arg(t.elapsed()));
   }
   return 0;
 }
@@ -173,6 +205,27 @@ int holdWriteThenRead(const QString& db, int writeMs, int readMs) {
   say(QStringLiteral("held"));
   QThread::msleep(static_cast<unsigned long>(writeMs));
   sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+  QThread::msleep(static_cast<unsigned long>(std::max(0, readMs - writeMs)));
+  sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
+  sqlite3_close(reader);
+  return 0;
+}
+
+int holdReservedBesideRead(const QString& db, int writeMs, int readMs) {
+  const QByteArray path = QFile::encodeName(db);
+  sqlite3* writer = nullptr;
+  sqlite3* reader = nullptr;
+  if (sqlite3_open_v2(path.constData(), &writer, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      sqlite3_open_v2(path.constData(), &reader, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM Sell", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    say(QStringLiteral("failed ") + QString::fromUtf8(sqlite3_errmsg(writer)));
+    return 3;
+  }
+  say(QStringLiteral("held"));
+  QThread::msleep(static_cast<unsigned long>(writeMs));
+  sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
   QThread::msleep(static_cast<unsigned long>(std::max(0, readMs - writeMs)));
   sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(writer);
@@ -226,9 +279,15 @@ int main(int argc, char** argv) {
   const QStringList a = app.arguments();
   const QString what = a.value(1);
   if (what == QLatin1String("post") && a.size() == 6) return post(a[2], a[3].toInt(), a[4].toInt(), a[5]);
+  if (what == QLatin1String("post-waits") && a.size() == 6)
+    return post(a[2], a[3].toInt(), a[4].toInt(), a[5], true);
+  if (what == QLatin1String("read-profit") && a.size() == 6)
+    return readProfit(a[2], a[3], a[4], a[5].toInt());
   if (what == QLatin1String("hold") && a.size() == 4) return hold(a[2], a[3].toInt());
   if (what == QLatin1String("hold-write-then-read") && a.size() == 5)
     return holdWriteThenRead(a[2], a[3].toInt(), a[4].toInt());
+  if (what == QLatin1String("hold-reserved-beside-read") && a.size() == 5)
+    return holdReservedBesideRead(a[2], a[3].toInt(), a[4].toInt());
   if (what == QLatin1String("crash-mid-write") && a.size() == 3) return crashMidWrite(a[2]);
   if (what == QLatin1String("first-start") && a.size() == 3) return firstStart(a[2]);
   if ((what == QLatin1String("backup") && a.size() >= 4) ||
@@ -253,6 +312,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   say(QStringLiteral(
-      "usage: till post|hold|hold-write-then-read|crash-mid-write|first-start|backup|restore ..."));
+      "usage: till post|post-waits|read-profit|hold|hold-write-then-read|hold-reserved-beside-read|"
+      "crash-mid-write|first-start|backup|restore ..."));
   return 2;
 }
