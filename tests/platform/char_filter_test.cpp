@@ -120,8 +120,8 @@ void pasteBy(Road road, QLineEdit* box, const QString& text) {
       QMimeData data;
       data.setText(text);
       // A drop lands where a drag entered.
-      QDragEnterEvent enter(QPoint(box->width() - 2, box->height() / 2), Qt::CopyAction, &data, Qt::LeftButton,
-                            Qt::NoModifier);
+      QDragEnterEvent enter(QPoint(box->width() - 2, box->height() / 2), Qt::CopyAction, &data,
+                            Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(box, &enter);
       QDropEvent e(QPointF(box->width() - 2, box->height() / 2), Qt::CopyAction, &data, Qt::LeftButton,
                    Qt::NoModifier);
