@@ -43,6 +43,21 @@ void forEachDay(data::Db& db, const PeriodSource& src, const PeriodScope& scope,
   });
 }
 
+// Puts out in the order of its products' code keys, each key of at then naming its row's new place.
+void putInKeyOrder(std::unordered_map<std::string, qsizetype>& at, QVector<PeriodProduct>& out) {
+  std::vector<std::pair<const std::string*, qsizetype>> order;
+  order.reserve(at.size());
+  for (const auto& [k, i] : at) order.emplace_back(&k, i);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+  QVector<PeriodProduct> sorted;
+  sorted.reserve(out.size());
+  for (const auto& [k, i] : order) {
+    at[*k] = sorted.size();
+    sorted.push_back(std::move(out[i]));
+  }
+  out = std::move(sorted);
+}
+
 }  // namespace
 
 PeriodSource PeriodSource::sales() {
@@ -86,19 +101,7 @@ QVector<PeriodProduct> periodProducts(data::Db& db, const PeriodSource& src, con
   // Put in code order by the keys (the check below only confirms it), then each product's row and
   // category read, a piece of codes a statement; a code without a Product row keeps its code and
   // empty texts.
-  {
-    std::vector<std::pair<const std::string*, qsizetype>> order;
-    order.reserve(at.size());
-    for (const auto& [k, i] : at) order.emplace_back(&k, i);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
-    QVector<PeriodProduct> sorted;
-    sorted.reserve(out.size());
-    for (const auto& [k, i] : order) {
-      at[*k] = sorted.size();
-      sorted.push_back(std::move(out[i]));
-    }
-    out = std::move(sorted);
-  }
+  putInKeyOrder(at, out);
   constexpr qsizetype kPiece = data::kProductPiece;
   for (qsizetype first = 0; first < out.size(); first += kPiece) {
     QVariantList codes;
@@ -229,16 +232,8 @@ QVector<PeriodProduct> categoryProducts(data::Db& db, const PeriodSource& src, c
   // In code order by the keys, then the rows of the products of the categories, with their
   // category's, a piece of codes a statement: a product without both rows, or of another
   // category, is left out.
-  std::vector<std::pair<const std::string*, qsizetype>> order;
-  order.reserve(at.size());
-  for (const auto& [k, i] : at) order.emplace_back(&k, i);
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
-  QVector<PeriodProduct> sorted;
-  sorted.reserve(out.size());
-  for (const auto& [k, i] : order) {
-    at[*k] = sorted.size();
-    sorted.push_back(std::move(out[i]));
-  }
+  putInKeyOrder(at, out);
+  QVector<PeriodProduct> sorted = std::move(out);
   QVector<bool> found(sorted.size(), false);
   QVariantList ids;
   for (const QString& id : categoryIds) ids << id;
