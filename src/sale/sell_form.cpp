@@ -198,6 +198,7 @@ void SellForm::showStrip() {
   cmdBack->setEnabled(strip_.backEnabled());
   cmdNext->setEnabled(strip_.nextEnabled());
   plat::fitCaptions(this);  // a long category name is drawn smaller, not cut
+  for (QPushButton* b : cmdMenu) plat::elideCaption(b);
 }
 
 void SellForm::showProducts() {

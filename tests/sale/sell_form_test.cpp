@@ -153,11 +153,13 @@ TEST_F(Picker, ALongNameIsDrawnWholeOnItsButton) {
 }
 
 // The arrows of the category strip keep their design font, 24 point bold, though their advance is
-// wider than their narrow buttons; a name too wide even at the smallest size is cut at its end with
-// an ellipsis, its beginning seen, and a press on it still picks the whole name.
+// wider than their narrow buttons; a product or category name too wide even at the smallest size is
+// cut at its end with an ellipsis, its beginning seen, and a press on it still picks the whole one.
 TEST_F(Picker, TheArrowsKeepTheirFontAndANameTooLongEndsInAnEllipsis) {
   const QString longName = QStringLiteral("Extra long imported jasmine rice premium grade five kilogram bag");
-  category("D", "Dry goods");
+  const QString longCategory =
+      QStringLiteral("Dry goods and rice from the northern provinces of the country");
+  category("D", longCategory);
   product("D", "P01", longName);
   product("D", "P02", "Salt");
   ASSERT_TRUE(openPicker());
@@ -166,13 +168,21 @@ TEST_F(Picker, TheArrowsKeepTheirFontAndANameTooLongEndsInAnEllipsis) {
     EXPECT_EQ(arrow->font().pointSizeF(), 24);
     EXPECT_TRUE(arrow->font().bold());
   }
-  QPushButton* b = p->cmdPro[0];
-  EXPECT_TRUE(b->text().endsWith(QChar(0x2026))) << b->text().toStdString();
-  EXPECT_TRUE(longName.startsWith(b->text().chopped(1))) << b->text().toStdString();
-  EXPECT_TRUE(plat::captionFits(b)) << b->text().toStdString() << " in " << b->width() << " px";
+  const struct {
+    QPushButton* button;
+    QString whole;
+  } cut[] = {{p->cmdPro[0], longName}, {p->cmdMenu[0], longCategory}};
+  for (const auto& c : cut) {
+    const QString shown = c.button->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(c.whole.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_TRUE(plat::captionFits(c.button)) << shown.toStdString() << " in " << c.button->width() << " px";
+  }
   EXPECT_EQ(p->cmdPro[1]->text(), "Salt");
-  b->click();
+  p->cmdPro[0]->click();
   EXPECT_EQ(p->txtName->text(), longName);
+  p->cmdMenu[0]->click();
+  EXPECT_EQ(p->cmdPro[1]->text(), "Salt");
 }
 
 TEST_F(Picker, ProductRowsScrollByFourAndStopAtTheEnds) {
