@@ -20,17 +20,31 @@ if [ ! -s "$dir/display" ]; then
   echo "Xvfb did not start: skipped"; cat "$dir/xvfb.log"; kill $xvfb 2>/dev/null; rm -rf "$dir"; exit 77
 fi
 export DISPLAY=":$(head -n1 "$dir/display")"
-openbox >"$dir/openbox.log" 2>&1 &
-wm=$!
-# The window manager is ready once it owns the screen's manager selection.
-if command -v xprop >/dev/null; then
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-fi
+# The window manager is ready once it owns the screen's manager selection. It is kept running: one
+# that ends (it has been seen to, on a loaded machine) is started again, and takes over the windows.
+wm_ready() { command -v xprop >/dev/null || return 0; xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; }
+keep_wm() {
+  while :; do
+    openbox >>"$dir/openbox.log" 2>&1 &
+    echo $! >"$dir/wm.pid"
+    wait $!
+    echo "openbox ended with status $? at $(date +%T.%N)" >>"$dir/openbox.log"
+    sleep 0.2
+  done
+}
+keep_wm &
+keeper=$!
+for _ in $(seq 300); do wm_ready && break; sleep 0.1; done
 # and has taken over the screen's windows.
 sleep 0.5
 QT_QPA_PLATFORM=xcb "$@"
 rc=$?
-kill $wm $xvfb 2>/dev/null
-wait $wm $xvfb 2>/dev/null
+kill $keeper 2>/dev/null
+wait $keeper 2>/dev/null
+if grep -q "openbox ended" "$dir/openbox.log"; then
+  echo "with-window-manager.sh: openbox was started again during the run:"; tail -n 20 "$dir/openbox.log"
+fi
+kill "$(cat "$dir/wm.pid")" $xvfb 2>/dev/null
+wait $xvfb 2>/dev/null
 rm -rf "$dir"
 exit $rc
