@@ -27,6 +27,7 @@
 #include "support/purchase_fixtures.h"
 #include "support/sale_fixtures.h"
 #include "support/testenv.h"
+#include "typed_purchase.h"
 
 namespace {
 
@@ -87,17 +88,7 @@ class MainWindowClicks : public e2e::DesktopProgramTest {
   purchase::BuyForm* openBuy() {
     auto* buy = qobject_cast<purchase::BuyForm*>(open(QStringLiteral("MDoBuy"), QStringLiteral("BuyForm")));
     if (!buy) return nullptr;
-    buy->txtSupId->setText(QStringLiteral("S1"));
-    int enter = 13;
-    buy->txtSupId_KeyPress(enter);
-    for (const auto& [pid, q, p] : {std::tuple{"4711", "2", "3"}, std::tuple{"4712", "4", "5"}}) {
-      buy->ComCate->setCurrentIndex(-1);
-      buy->ComBar->setEditText(QLatin1String(pid));
-      buy->txtQuantity->setText(QLatin1String(q));
-      buy->txtPrice->setText(QLatin1String(p));
-      buy->cmdUpdate_Click();
-    }
-    EXPECT_EQ(buy->lineCount(), 2);
+    e2e::typeTwoPurchaseLines(buy);
     return buy;
   }
 

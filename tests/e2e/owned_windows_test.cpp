@@ -36,6 +36,7 @@
 #include "support/sale_fixtures.h"
 #include "support/sale_program.h"
 #include "support/testenv.h"
+#include "typed_purchase.h"
 
 namespace {
 
@@ -158,17 +159,7 @@ class OwnedWindows : public salefx::ProgramTest {
   Form* openBuy() {
     auto* buy = static_cast<purchase::BuyForm*>(openWithKey("F3", "BuyForm"));
     if (!buy) return nullptr;
-    buy->txtSupId->setText(QStringLiteral("S1"));
-    int enter = 13;
-    buy->txtSupId_KeyPress(enter);
-    for (const auto& [pid, q, p] : {std::tuple{"4711", "2", "3"}, std::tuple{"4712", "4", "5"}}) {
-      buy->ComCate->setCurrentIndex(-1);
-      buy->ComBar->setEditText(QLatin1String(pid));
-      buy->txtQuantity->setText(QLatin1String(q));
-      buy->txtPrice->setText(QLatin1String(p));
-      buy->cmdUpdate_Click();
-    }
-    EXPECT_EQ(buy->lineCount(), 2);
+    e2e::typeTwoPurchaseLines(buy);
     return buy;
   }
 
